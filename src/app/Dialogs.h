@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace zelvo {
+
+// The window's modal message boxes. The program passes Qt message boxes; tests pass a fake that
+// records what was shown and gives scripted answers.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // The application-wide error box: error icon, one OK button.
+  virtual void ShowError(const std::string& text, const std::string& caption) = 0;
+
+  // A top-most question with Yes and No buttons; true only for Yes.
+  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+
+  // An information box with one OK button; returns when it has been closed.
+  virtual void ShowInformation(const std::string& text, const std::string& caption) = 0;
+};
+
+}  // namespace zelvo

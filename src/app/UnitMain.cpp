@@ -1,0 +1,81 @@
+#include "app/UnitMain.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/RowModel.h"
+#include "app/UnitCommonFunc.h"
+
+namespace zelvo {
+
+TFormMain* FormMain = nullptr;
+
+TFormMain::TFormMain(Services services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+  BuildLayout();
+  ConnectHandlers();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::ConnectHandlers() {
+  // Every event reaches its handler through Guard(), so that an error escaping a handler is shown
+  // in the error box and the program goes on.
+  auto click = [this](QAbstractButton* button, void (TFormMain::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+  };
+  auto doubleClick = [this](QTableView* view, void (TFormMain::*handler)()) {
+    connect(view, &QAbstractItemView::doubleClicked, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+  };
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { Guard([&] { PageControl1Change(); }); });
+  connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { Guard([&] { TreeView1Change(current); }); });
+  doubleClick(ListView1, &TFormMain::ListView1DblClick);
+  click(FileToolButton1, &TFormMain::FileToolButton1Click);
+  click(FileToolButton2, &TFormMain::FileToolButton2Click);
+  click(FileToolButton3, &TFormMain::FileToolButton3Click);
+  click(FileToolButton4, &TFormMain::FileToolButton4Click);
+  click(FileToolButton9, &TFormMain::FileToolButton9Click);
+  click(BtnFindMaxFile, &TFormMain::BtnFindMaxFileClick);
+  click(btnStop, &TFormMain::btnStopClick);
+  click(spSkinButton1, &TFormMain::spSkinButton1Click);
+  doubleClick(MaxFilelist, &TFormMain::MaxFilelistDblClick);
+  click(btnFindPicType, &TFormMain::btnFindPicTypeClick);
+  click(spSkinButton2, &TFormMain::spSkinButton2Click);
+  doubleClick(PicFileListView, &TFormMain::PicFileListViewDblClick);
+  click(btnBatchRename, &TFormMain::btnBatchRenameClick);
+  click(btnOpenFile, &TFormMain::btnOpenFileClick);
+  click(btnDeleteCacheFile, &TFormMain::btnDeleteCacheFileClick);
+  click(spSkinButton3, &TFormMain::spSkinButton3Click);
+}
+
+void TFormMain::ShowErrorBox(const std::exception& error) {
+  std::string text = error.what();
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) text += '.';
+  services_.dialogs.ShowError(text, kApplicationTitle);
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  Guard([this] { FormShow(); });
+}
+
+void TFormMain::FormShow() {
+  edtIECachePath->setText(QString::fromStdString(GetIECachePath(services_.registry)));
+  edtChrome->setText(QString::fromStdString(GetChromeCachePath(services_.registry)));
+  PicDirectorPath->setText(QString::fromStdString(services_.programFolder));
+  EditFilePath->setText(QString::fromStdString(services_.programFolder));
+}
+
+void TFormMain::PageControl1Change() {}
+
+void TFormMain::spSkinButton3Click() {}
+
+}  // namespace zelvo

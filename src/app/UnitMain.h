@@ -1,0 +1,201 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Services.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zelvo {
+
+class RowModel;
+class THotKeySpy;
+class SidePanel;
+class AboutView;
+
+// The application title; also the caption of the error box.
+inline constexpr char kApplicationTitle[] = "Zelvo文件管理辅助V1.0";
+// The main window's caption (differs from the title in "电脑").
+inline constexpr char kWindowCaption[] = "Zelvo电脑文件管理辅助V1.0";
+
+// The one main window: its five tabs with every control, the state that the handlers share, and
+// the handlers themselves. The handlers of each tab are defined in the folder of the subsystem
+// that owns them (the *Form.cpp files); this header declares them all.
+class TFormMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFormMain(Services services, QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  // ---- Handlers (the event table) ----
+  void FormShow();                // window shown (first show only)
+  void PageControl1Change();      // active tab changed
+  void spSkinButton3Click();      // About: maker's home page
+
+  void TreeView1Change(QTreeWidgetItem* Node);  // selected node changed; also the refresh
+  void ListView1DblClick();
+  void FileToolButton1Click();  // up
+  void FileToolButton9Click();  // refresh
+  void FileToolButton2Click();  // copy
+  void FileToolButton3Click();  // paste
+  void FileToolButton4Click();  // delete
+
+  void BtnFindMaxFileClick();
+  void btnStopClick();
+  void spSkinButton1Click();  // large files: open the folder
+  void MaxFilelistDblClick();
+
+  void btnFindPicTypeClick();
+  void spSkinButton2Click();  // pictures: open the file or folder
+  void PicFileListViewDblClick();
+  void btnBatchRenameClick();
+
+  void btnOpenFileClick();
+  void btnDeleteCacheFileClick();
+
+  // ---- Methods of the window used by the handlers ----
+  // Drive tree.
+  bool DiskInDrive(const std::string& drive);
+  void GetDrivernum(std::vector<std::string>& entries);
+  void GetComputer();
+  // Large file search and the two search edits.
+  void NormalizeSearchPaths();
+
+  // Shows an error that escaped a handler in the application error box: the message with a
+  // "." appended when its last byte sorts after ".", the application title as caption.
+  void ShowErrorBox(const std::exception& error);
+
+  // Runs a handler; an exception that escapes it goes to the error box and the program goes on.
+  template <class F>
+  void Guard(F&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      ShowErrorBox(e);
+    }
+  }
+
+  // ---- Controls (objectName = the name below) ----
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* spSkinTabSheet1 = nullptr;
+  QWidget* spSkinTabSheet2 = nullptr;
+  QWidget* spSkinTabSheet3 = nullptr;
+  QWidget* spSkinTabSheet4 = nullptr;
+
+  // Tab 1, file manager.
+  SidePanel* ExPanel1 = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QWidget* Panel300 = nullptr;
+  QWidget* ControlBar2 = nullptr;
+  QWidget* Panel19 = nullptr;
+  QToolButton* FileToolButton1 = nullptr;
+  QToolButton* FileToolButton2 = nullptr;
+  QToolButton* FileToolButton3 = nullptr;
+  QToolButton* FileToolButton4 = nullptr;
+  QToolButton* FileToolButton9 = nullptr;
+  QWidget* GroupBox5 = nullptr;
+  QTableView* ListView1 = nullptr;
+  RowModel* ListView1Rows = nullptr;
+  QWidget* Panel130 = nullptr;
+  QProgressBar* Gauge1 = nullptr;
+  QLabel* ZhuanTai = nullptr;
+  QLabel* SXxianshi = nullptr;
+
+  // Tab 2, large files.
+  QWidget* Lgxxtool = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* edtMaxMB = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* EditFilePath = nullptr;
+  QPushButton* BtnFindMaxFile = nullptr;
+  QPushButton* btnStop = nullptr;
+  QPushButton* spSkinButton1 = nullptr;
+  QTableView* MaxFilelist = nullptr;
+  RowModel* MaxFilelistRows = nullptr;
+  QWidget* spSkinPanel1 = nullptr;
+  QProgressBar* Gauge2 = nullptr;
+
+  // Tab 3, picture types.
+  QWidget* spSkinPanel2 = nullptr;
+  QLabel* spSkinStdLabel2 = nullptr;
+  QLabel* spSkinStdLabel1 = nullptr;
+  QLineEdit* PicDirectorPath = nullptr;
+  QPushButton* btnFindPicType = nullptr;
+  QPushButton* spSkinButton2 = nullptr;
+  QTableView* PicFileListView = nullptr;
+  RowModel* PicFileListViewRows = nullptr;
+  QWidget* spSkinPanel3 = nullptr;
+  QProgressBar* Gauge3 = nullptr;
+  QLabel* spSkinLabel1 = nullptr;
+  QPushButton* btnBatchRename = nullptr;
+
+  // Tab 4, browser caches.
+  QWidget* spSkinGroupBox2 = nullptr;
+  QCheckBox* IEBrowser = nullptr;
+  QLineEdit* edtIECachePath = nullptr;
+  QCheckBox* ChromeBrowser = nullptr;
+  QLineEdit* edtChrome = nullptr;
+  QPushButton* btnDeleteCacheFile = nullptr;
+  QPushButton* btnOpenFile = nullptr;
+  QWidget* spSkinPanel4 = nullptr;
+
+  // Tab 5, About.
+  QWidget* spSkinPanel5 = nullptr;
+  QPushButton* spSkinButton3 = nullptr;
+  AboutView* wb1 = nullptr;
+
+  // The hotkey monitor.
+  THotKeySpy* HotKeySpy1 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  friend struct FormProbe;  // tests read the window state through it
+
+  // Builds every control (the window description).
+  void BuildLayout();
+  // Connects every control event to its handler, each through Guard().
+  void ConnectHandlers();
+
+  // Helpers of the file-manager handlers.
+  void ListFolder(QTreeWidgetItem* Node);
+  bool CopySingleFile(const std::string& Source, const std::string& Target);
+  std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
+
+  Services services_;
+  bool shown_ = false;
+
+  // ---- Window state ----
+  std::string ListedFolder;       // the listed folder, ending in the separator; "" for the drive list
+  uint8_t LocalListing = 0;       // 1 after the first drive list or folder listing
+  QTreeWidgetItem* ListedNode = nullptr;  // the drive or folder node listed last
+  std::string CopyList;           // copied paths, each followed by CopyListSeparator
+  uint8_t StopSearch = 0;         // 1 asks the large-file walk to stop
+  bool Searching = false;         // a large-file walk is running (it may be unwinding after a stop)
+};
+
+// The line break that follows every entry of CopyList.
+inline constexpr char CopyListSeparator[] = "\r\n";
+
+extern TFormMain* FormMain;
+
+}  // namespace zelvo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Fs.h"
+
+// The scan line: the text in which a folder's entries pass from the file system to the lists.
+//   folder line: "*" + 16-character time + name
+//   file line:   "\" + 16-character time + size text + "|" + name
+// The found-file lines of the large-file search use the file-line layout too.
+namespace zelvo {
+
+inline constexpr char kFolderMark = '*';
+inline constexpr char kFileMark = '\\';
+inline constexpr std::string_view kLineBreak = "\r\n";
+
+// "yyyy-mm-dd hh:nn" in local time, with the locale's time separator: always 16 characters
+// under the usual settings. Any year is written with four digits (or more, past 9999).
+std::string FormatScanTime(fs::FileTime t);
+
+// A whole number with the locale's thousands separator between groups of three digits.
+std::string FormatThousands(uint64_t n);
+
+// One scan line, without its line break.
+struct ScanLine {
+  char kind = 0;          // kFolderMark or kFileMark
+  std::string_view time;  // characters 2..17
+  std::string_view rest;  // character 18 on
+};
+
+// Takes a line apart as every reader does: character 1, characters 2 to 17, the rest.
+// A line shorter than 17 characters gives what it has.
+ScanLine SplitScanLine(std::string_view line);
+
+// For a file line's rest: the size text before the first "|", and the name after it.
+std::string_view SizeField(std::string_view rest);
+std::string_view NameField(std::string_view rest);
+
+// Calls f(line) for each line of a text whose lines each end in CR LF.
+template <class F>
+void ForEachLine(std::string_view text, F&& f) {
+  while (!text.empty()) {
+    std::size_t end = text.find(kLineBreak);
+    if (end == std::string_view::npos) {
+      f(text);
+      return;
+    }
+    f(text.substr(0, end));
+    text.remove_prefix(end + kLineBreak.size());
+  }
+}
+
+}  // namespace zelvo

@@ -1,0 +1,7 @@
+#include "app/UnitMain.h"
+
+namespace zelvo {
+
+void TFormMain::FileToolButton4Click() {}
+
+}  // namespace zelvo

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/PathSep.h"
+
+// The file system, as the rest of the program sees it. All paths are UTF-8; the Win32 body
+// converts them to UTF-16 and calls the wide API, so names outside any code page work.
+namespace zelvo::fs {
+
+// Attribute bits in the Win32 layout. The POSIX body maps its own notions onto them:
+// read-only is "the owner may not write", hidden is "the name starts with a dot", and there is
+// no system attribute.
+enum Attr : uint32_t {
+  kAttrReadOnly = 0x1,
+  kAttrHidden = 0x2,
+  kAttrSystem = 0x4,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+  kAttrNormal = 0x80,
+  kAttrReparsePoint = 0x400,
+};
+inline constexpr uint32_t kInvalidAttributes = 0xFFFFFFFFu;
+
+// A last-write time: seconds since 1970-01-01 00:00 UTC, negative before that.
+using FileTime = int64_t;
+
+struct LocalTime {
+  int year = 0;
+  int month = 0;  // 1..12
+  int day = 0;    // 1..31
+  int hour = 0;   // 0..23
+  int minute = 0;
+};
+
+// Converts a file time to the user's local time, for any year the platform can represent.
+LocalTime ToLocalTime(FileTime t);
+
+// What a directory entry is, as far as the entry itself tells without a further system call.
+enum class EntryType {
+  File,
+  Directory,
+  Link,     // a symbolic link, junction or other reparse point
+  Unknown,  // the file system did not say; Stat() tells
+};
+
+struct EntryInfo {
+  uint32_t attributes = 0;  // kAttr* bits
+  uint64_t size = 0;        // full 64-bit size in bytes; 0 for folders
+  FileTime mtime = 0;       // last-write time
+
+  bool IsDirectory() const { return (attributes & kAttrDirectory) != 0; }
+  bool IsLink() const { return (attributes & kAttrReparsePoint) != 0; }
+};
+
+// Reads the entries of one folder, one at a time, in the order the file system gives them.
+// "." and ".." are never returned. The folder stays open for the reader's lifetime.
+class DirReader {
+ public:
+  // `folder` may end in the separator or not.
+  explicit DirReader(const std::string& folder);
+  ~DirReader();
+  DirReader(const DirReader&) = delete;
+  DirReader& operator=(const DirReader&) = delete;
+
+  bool IsOpen() const;
+
+  // Moves to the next entry. Returns false at the end of the folder or on a read error
+  // (ErrorCode() then tells which: 0 at the plain end).
+  bool Next();
+
+  // The current entry's name, without any folder part.
+  const std::string& Name() const;
+
+  // The current entry's kind from the directory entry itself (d_type on Linux, the find data on
+  // Windows): no extra system call.
+  EntryType Type() const;
+
+  // The current entry's details. On POSIX this is one fstatat() relative to the open folder; on
+  // Windows the find data already holds them.
+  // With followLinks, a link to a folder reports the folder (attributes keep kAttrReparsePoint),
+  // a link to a file reports the file's size and time, and a dangling link reports itself as a
+  // file of size 0. Without it, a link reports itself. On Windows a reparse point always
+  // reports itself, as the platform does.
+  bool Stat(EntryInfo& out, bool followLinks) const;
+
+  // errno or GetLastError() of the last failure to open or read the folder; 0 when none.
+  int ErrorCode() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Attributes of the entry at `path`, not following a final link (a link to a folder reports
+// kAttrDirectory | kAttrReparsePoint, as Windows does for a junction). kInvalidAttributes when
+// there is no such entry.
+uint32_t GetAttributes(const std::string& path);
+
+// Sets the read-only, hidden, system and archive bits of `path` to those of `attributes`.
+// POSIX: only read-only has a meaning there (clearing it gives the owner write permission);
+// a link itself is left unchanged.
+bool SetAttributes(const std::string& path, uint32_t attributes);
+
+// Details of the entry at `path` (see DirReader::Stat for followLinks).
+bool Stat(const std::string& path, EntryInfo& out, bool followLinks);
+
+bool Exists(const std::string& path);       // any entry, a dangling link included
+bool IsDirectory(const std::string& path);  // an existing folder, following links
+bool IsFile(const std::string& path);       // an existing entry that is not a folder (following links)
+
+// Deletes a file, or a link of any kind (a link to a folder included) without touching its target.
+bool DeleteFile(const std::string& path);
+// Removes an empty folder.
+bool RemoveDirectory(const std::string& path);
+// Creates one folder; its parent must exist.
+bool CreateDirectory(const std::string& path);
+// Creates a folder together with every missing folder above it. True when it exists afterwards.
+bool CreateDirectories(const std::string& path);
+
+// Copies one file with its times and attributes, as the platform's own copy does.
+// With failIfExists an existing target is left untouched and the call fails.
+bool CopyFile(const std::string& source, const std::string& target, bool failIfExists);
+
+// Moves (renames) an entry. Never replaces an existing target: fails instead.
+bool MoveFile(const std::string& source, const std::string& target);
+
+// Symbolic links. ReadLink gives the stored target text. CreateSymlink may be refused by the
+// platform (false), as Windows does without the right privilege.
+bool ReadLink(const std::string& link, std::string& target);
+bool CreateSymlink(const std::string& target, const std::string& link, bool targetIsDirectory);
+
+// The error code of the calling thread's last failed call (errno / GetLastError()).
+int LastError();
+// The system's text for an error code, without a trailing line break.
+std::string ErrorText(int code);
+
+// True for a path that names the same place whatever the current directory is
+// ("/x" on POSIX; "C:\x" or "\\server\share\x" on Windows).
+bool IsAbsolute(const std::string& path);
+
+// The folder that holds the running program's file, ending in the separator.
+std::string ProgramFolder();
+// The current user's home folder, without a trailing separator ("" when unknown).
+std::string HomeFolder();
+
+// Opens `path` for reading only and reads up to `n` bytes from its start into `buffer`.
+// Returns the number of bytes read, or -1 when the file cannot be opened or read
+// (`error` then holds the system's error code).
+long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error);
+
+// A file opened for plain byte-stream reading or writing; closed when destroyed.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+
+  // Opens an existing file for reading only; other programs may go on reading it.
+  bool OpenRead(const std::string& path);
+  // Creates a new file for writing. With exclusive, an existing entry makes it fail (the name is
+  // claimed atomically); otherwise an existing file is truncated.
+  bool Create(const std::string& path, bool exclusive);
+
+  bool IsOpen() const;
+  // Bytes read (0 at the end), or -1 on an error.
+  long long Read(void* buffer, std::size_t n);
+  // True only when all n bytes were written.
+  bool WriteAll(const void* buffer, std::size_t n);
+  // Copies the rest of `source` into this file with the fastest means the platform has.
+  // True only when everything was copied.
+  bool CopyFrom(File& source);
+  bool Close();
+
+#ifdef _WIN32
+  using Handle = void*;
+#else
+  using Handle = int;
+#endif
+  Handle NativeHandle() const { return handle_; }
+
+ private:
+#ifdef _WIN32
+  Handle handle_ = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
+#else
+  Handle handle_ = -1;
+#endif
+};
+
+// Joins a folder and a name with exactly one separator between them.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+}  // namespace zelvo::fs
