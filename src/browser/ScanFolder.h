@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace zelvo {
+
+// Lists one folder, without going into its sub-folders, as scan lines (browser/ScanLine.h), each
+// followed by CR LF: a line for every sub-folder first, in the order the file system gives them,
+// then a line for every file, in the same order. Hidden and system entries are included; "."
+// and ".." are not. `folder` ends in the separator (a drive root such as "C:\" or "/").
+//
+// Never fails: a folder that is missing, unreadable or empty gives "", and an error part way
+// through ends the scan with the lines made until then.
+//
+// Links (POSIX): a link to a folder gives a folder line, a link to a file a file line with the
+// target's size and time, a dangling link a file line of size 0. On Windows a junction or folder
+// link carries the directory attribute and lists as a folder.
+std::string ScanFolder(const std::string& folder);
+
+}  // namespace zelvo

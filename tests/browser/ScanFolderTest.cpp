@@ -1,0 +1,299 @@
+#include "browser/ScanFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "browser/ScanLine.h"
+#include "platform/Fs.h"
+#include "support/TempDir.h"
+
+namespace zelvo {
+namespace {
+
+using test::TempDir;
+
+// 2012-03-05 09:07:30 UTC.
+constexpr int64_t kTime = 1330938450;
+
+#ifdef _WIN32
+// Under Windows the zone is the machine's: the C runtime's own conversion gives the expectation.
+std::string LocalText(int64_t t) {
+  const time_t tt = static_cast<time_t>(t);
+  const std::tm* tm = std::localtime(&tt);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday,
+                tm->tm_hour, tm->tm_min);
+  return buf;
+}
+#endif
+
+class ScanFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef _WIN32
+    // A zone eight hours east of UTC without summer time, so that the expected texts are fixed
+    // and show that the time is local.
+    setenv("TZ", "CST-8", 1);
+    tzset();
+#endif
+  }
+
+  // The time field of kTime.
+  static std::string T() {
+#ifdef _WIN32
+    return LocalText(kTime);
+#else
+    return "2012-03-05 17:07";
+#endif
+  }
+
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+  }
+};
+
+struct Entry {
+  const char* path;  // relative, "/" between parts; a final "/" makes a folder
+  uint64_t size = 0;
+};
+
+struct LayoutCase {
+  const char* title;
+  std::vector<Entry> entries;
+  // The expected lines with "@" for the time field; folder lines first, in any order among
+  // themselves (the file system decides), then the file lines, likewise.
+  std::vector<std::string> folders;
+  std::vector<std::string> files;
+};
+
+std::string Fill(std::string line, const std::string& time) {
+  const std::size_t at = line.find('@');
+  if (at != std::string::npos) line.replace(at, 1, time);
+  return line;
+}
+
+TEST_F(ScanFolderTest, Layouts) {
+  const std::vector<LayoutCase> cases = {
+      {"empty folder", {}, {}, {}},
+      {"folders only", {{"one/"}, {"two/"}, {"three/"}}, {"*@one", "*@two", "*@three"}, {}},
+      {"files only", {{"a.txt", 3}, {"b.bin", 0}}, {}, {"\\@3|a.txt", "\\@0|b.bin"}},
+      {"folders before files whatever the names",
+       {{"a first file.txt", 1}, {"zz last folder/"}, {"0.dat", 2}, {"ZZ/"}, {"~file", 4}},
+       {"*@zz last folder", "*@ZZ"},
+       {"\\@1|a first file.txt", "\\@2|0.dat", "\\@4|~file"}},
+      {"sizes with thousands separators",
+       {{"zero", 0}, {"half-k", 512}, {"thousand", 1000}, {"million", 1234567}},
+       {},
+       {"\\@0|zero", "\\@512|half-k", "\\@1,000|thousand", "\\@1,234,567|million"}},
+      {"names with spaces and Chinese characters",
+       {{"我的照片/"}, {"a folder with spaces/"}, {"报告 2012.doc", 10}, {"  two  spaces  .txt", 11}},
+       {"*@我的照片", "*@a folder with spaces"},
+       {"\\@10|报告 2012.doc", "\\@11|  two  spaces  .txt"}},
+      {"hidden entries are listed",
+       {{".hidden folder/"}, {".hidden", 5}, {"visible", 6}},
+       {"*@.hidden folder"},
+       {"\\@5|.hidden", "\\@6|visible"}},
+      {"contents of sub-folders are not listed",
+       {{"sub/"}, {"sub/inner.txt", 9}, {"sub/deeper/"}, {"top.txt", 8}},
+       {"*@sub"},
+       {"\\@8|top.txt"}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    TempDir dir;
+    for (const Entry& e : c.entries) {
+      std::string rel = e.path;
+      if (rel.back() == '/') {
+        rel.pop_back();
+        test::MakeDirs(dir / rel);
+      } else {
+        test::WriteFile(dir / rel, std::string(e.size, 'x'));
+      }
+    }
+    // Times last: making an entry inside a folder changes the folder's time.
+    for (const Entry& e : c.entries) {
+      std::string rel = e.path;
+      if (rel.back() == '/') rel.pop_back();
+      test::SetMTime(dir / rel, kTime);
+    }
+
+    const std::string text = ScanFolder(dir.Slash());
+    if (c.folders.empty() && c.files.empty()) {
+      EXPECT_EQ(text, "");
+      continue;
+    }
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), c.folders.size() + c.files.size()) << text;
+
+    std::vector<std::string> gotFolders(lines.begin(), lines.begin() + c.folders.size());
+    std::vector<std::string> gotFiles(lines.begin() + c.folders.size(), lines.end());
+    std::vector<std::string> wantFolders, wantFiles;
+    for (const std::string& l : c.folders) wantFolders.push_back(Fill(l, T()));
+    for (const std::string& l : c.files) wantFiles.push_back(Fill(l, T()));
+    std::sort(gotFolders.begin(), gotFolders.end());
+    std::sort(gotFiles.begin(), gotFiles.end());
+    std::sort(wantFolders.begin(), wantFolders.end());
+    std::sort(wantFiles.begin(), wantFiles.end());
+    EXPECT_EQ(gotFolders, wantFolders);
+    EXPECT_EQ(gotFiles, wantFiles);
+  }
+}
+
+// The file system's own order is kept: the folders in one order, the files in the same
+// relative order, so a scan is stable for an unchanged folder and the two groups never mix.
+TEST_F(ScanFolderTest, ManyEntriesKeepFoldersFirst) {
+  TempDir dir;
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 3 == 0)
+      test::MakeDirs(dir / ("d" + n));
+    else
+      test::WriteFile(dir / ("f" + n), n);
+  }
+  const std::string text = ScanFolder(dir.Slash());
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_EQ(lines.size(), 300u);
+  std::size_t folders = 0;
+  while (folders < lines.size() && lines[folders][0] == '*') ++folders;
+  EXPECT_EQ(folders, 100u);
+  for (std::size_t i = folders; i < lines.size(); ++i) EXPECT_EQ(lines[i][0], '\\') << lines[i];
+  for (const std::string& line : lines) {
+    const ScanLine s = SplitScanLine(line);
+    if (s.kind == '*') {
+      EXPECT_EQ(s.rest[0], 'd');
+    } else {
+      // The size is the number's own length, which the name holds.
+      EXPECT_EQ(SizeField(s.rest), std::to_string(NameField(s.rest).size() - 1));
+    }
+  }
+  EXPECT_EQ(ScanFolder(dir.Slash()), text);
+}
+
+TEST_F(ScanFolderTest, SizesBeyond32Bits) {
+  TempDir dir;
+  test::MakeSparseFile(dir / "three.img", 3221225472ULL);
+  test::MakeSparseFile(dir / "five.img", 5368709120ULL);
+  test::SetMTime(dir / "three.img", kTime);
+  test::SetMTime(dir / "five.img", kTime);
+  std::vector<std::string> lines = Lines(ScanFolder(dir.Slash()));
+  std::sort(lines.begin(), lines.end());
+  const std::vector<std::string> want = {"\\" + T() + "3,221,225,472|three.img",
+                                         "\\" + T() + "5,368,709,120|five.img"};
+  std::vector<std::string> sortedWant = want;
+  std::sort(sortedWant.begin(), sortedWant.end());
+  EXPECT_EQ(lines, sortedWant);
+}
+
+// The time field is always "yyyy-mm-dd hh:nn" in local time, for years far outside what older
+// file systems could store.
+TEST_F(ScanFolderTest, TimeField) {
+  const struct {
+    int64_t time;
+    const char* text;  // in the test zone, eight hours east of UTC
+  } cases[] = {
+      {kTime, "2012-03-05 17:07"},
+      {1330938450 - 9 * 3600, "2012-03-05 08:07"},  // another local day than UTC's
+      {946684799, "2000-01-01 07:59"},              // 1999-12-31 23:59:59 UTC
+      {0, "1970-01-01 08:00"},
+      {-315619200, "1960-01-01 08:00"},  // before 1980
+      {4102444800, "2100-01-01 08:00"},  // after 2099
+      {4354819200, "2108-01-01 08:00"},  // after 2107
+      {7258118400, "2200-01-01 08:00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    test::WriteFile(dir / "f", "");
+    test::MakeDirs(dir / "d");
+    test::SetMTime(dir / "f", c.time);
+    test::SetMTime(dir / "d", c.time);
+#ifdef _WIN32
+    const std::string want = LocalText(c.time);
+#else
+    const std::string want = c.text;
+#endif
+    const std::string text = ScanFolder(dir.Slash());
+    EXPECT_EQ(text, "*" + want + "d\r\n\\" + want + "0|f\r\n");
+  }
+}
+
+TEST_F(ScanFolderTest, MissingFolderGivesNothing) {
+  TempDir dir;
+  EXPECT_EQ(ScanFolder(dir.Slash() + "no such folder" + kPathSep), "");
+  test::WriteFile(dir / "plain.txt", "x");
+  EXPECT_EQ(ScanFolder(dir.Slash() + "plain.txt" + kPathSep), "");
+}
+
+// Hidden, system and read-only entries are listed like any other.
+TEST_F(ScanFolderTest, AttributesDoNotHideEntries) {
+  TempDir dir;
+  test::WriteFile(dir / "hidden.txt", "h");
+  test::WriteFile(dir / "system.dat", "ss");
+  test::WriteFile(dir / "readonly.txt", "rrr");
+  test::MakeDirs(dir / "hidden system folder");
+  ASSERT_TRUE(fs::SetAttributes(dir / "hidden.txt", fs::kAttrHidden));
+  ASSERT_TRUE(fs::SetAttributes(dir / "system.dat", fs::kAttrSystem | fs::kAttrHidden));
+  ASSERT_TRUE(fs::SetAttributes(dir / "readonly.txt", fs::kAttrReadOnly));
+  ASSERT_TRUE(fs::SetAttributes(dir / "hidden system folder",
+                                fs::kAttrDirectory | fs::kAttrHidden | fs::kAttrSystem));
+  std::vector<std::string> names;
+  for (const std::string& line : Lines(ScanFolder(dir.Slash()))) {
+    const ScanLine s = SplitScanLine(line);
+    names.push_back(std::string(1, s.kind) + std::string(s.kind == '*' ? s.rest : NameField(s.rest)));
+  }
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0], "*hidden system folder");
+  std::sort(names.begin() + 1, names.end());
+  EXPECT_EQ(names[1], "\\hidden.txt");
+  EXPECT_EQ(names[2], "\\readonly.txt");
+  EXPECT_EQ(names[3], "\\system.dat");
+}
+
+#ifndef _WIN32
+// A link to a folder opens like a folder; a link to a file shows the file; a dangling link is
+// an empty file.
+TEST_F(ScanFolderTest, LinksShowWhatTheyPointTo) {
+  TempDir dir;
+  test::MakeDirs(dir / "target/inside");
+  test::WriteFile(dir / "target/data.bin", std::string(1500, 'd'));
+  const std::string listed = dir / "listed";
+  test::MakeDirs(listed);
+  ASSERT_TRUE(fs::CreateSymlink(dir / "target", listed + "/folder link", true));
+  ASSERT_TRUE(fs::CreateSymlink(dir / "target/data.bin", listed + "/file link", false));
+  ASSERT_TRUE(fs::CreateSymlink(dir / "nowhere", listed + "/dangling", false));
+  ASSERT_TRUE(fs::CreateSymlink("folder link", listed + "/link to link", true));
+
+  std::vector<std::string> lines = Lines(ScanFolder(listed + "/"));
+  ASSERT_EQ(lines.size(), 4u);
+  std::vector<std::string> folders, files;
+  for (const std::string& line : lines) {
+    const ScanLine s = SplitScanLine(line);
+    (s.kind == '*' ? folders : files).emplace_back(s.rest);
+  }
+  std::sort(folders.begin(), folders.end());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(folders, (std::vector<std::string>{"folder link", "link to link"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"0|dangling", "1,500|file link"}));
+  EXPECT_EQ(lines[0][0], '*');
+  EXPECT_EQ(lines[1][0], '*');
+
+  // The folder link lists the target's entries.
+  const std::vector<std::string> inside = Lines(ScanFolder(listed + "/folder link/"));
+  ASSERT_EQ(inside.size(), 2u);
+  EXPECT_EQ(SplitScanLine(inside[0]).rest, "inside");
+  EXPECT_EQ(SplitScanLine(inside[1]).rest, "1,500|data.bin");
+}
+#endif
+
+}  // namespace
+}  // namespace zelvo
