@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Fs.h"
+
+// The large-file walk: every file under a folder, at any depth, whose size reaches a number of
+// megabytes, as found-file lines
+//   "\" + 16-character local time + size in MB with thousands separators + "|" + full path
+// in depth-first order (a subfolder's files stand where the subfolder stands among its
+// siblings, in the order the file system enumerates each folder).
+namespace zelvo {
+
+// What the walk tells its caller while it runs. The window drives its gauge from it, pumps its
+// messages and answers whether the user has asked to stop; the walk itself knows nothing of a
+// window.
+class FindMaxFilesEvents {
+ public:
+  virtual ~FindMaxFilesEvents() = default;
+  // A folder's search was opened (the gauge's maximum goes to 50).
+  virtual void FolderOpened() = 0;
+  // An entry of the folder being walked is about to be examined.
+  virtual void EntrySeen() = 0;
+  // A file passed the extension filter; `count` is how many did so in the folder being walked.
+  virtual void FileCounted(int count) = 0;
+  // Asked after every examined entry (and after every finished subfolder); true ends the walk.
+  virtual bool ShouldStop() = 0;
+};
+
+// Events that do nothing and never stop.
+class NoFindMaxFilesEvents final : public FindMaxFilesEvents {
+ public:
+  void FolderOpened() override {}
+  void EntrySeen() override {}
+  void FileCounted(int) override {}
+  bool ShouldStop() override { return false; }
+};
+
+// The extension filter that takes every file.
+inline constexpr char kAnyExtension[] = ".*";
+
+// Walks `folder` (with or without its final separator; surrounding blanks are ignored) and
+// returns the found-file lines of the files whose extension matches `ext` (".*" for all,
+// otherwise compared without regard to ASCII case) and whose size in MB is at least
+// `thresholdMB`. A folder that does not exist, or a path that names a file, gives no lines; a
+// subfolder that cannot be read contributes none. Links are never followed: a link to a folder
+// is not entered, a link to a file is measured as the link itself.
+std::vector<std::string> FindMaxFiles(const std::string& folder, const std::string& ext, int32_t thresholdMB,
+                                      FindMaxFilesEvents& events);
+
+// The size in megabytes (bytes / 1024 / 1024), rounded to a whole number with halves rounded
+// up, with the locale's thousands separator: 1,572,864 bytes give "2", 5 GiB gives "5,120".
+std::string MegabyteText(uint64_t bytes);
+
+// One found-file line.
+std::string FoundFileLine(fs::FileTime mtime, uint64_t bytes, const std::string& fullPath);
+
+}  // namespace zelvo
