@@ -1,0 +1,83 @@
+#include "cli/Cli.h"
+
+#include <algorithm>
+#include <exception>
+#include <ostream>
+
+#include "cli/Args.h"
+#include "cli/Commands.h"
+#include "platform/Fs.h"
+
+namespace zelvo::cli {
+namespace {
+
+void ProgramUsage(std::ostream& os) {
+  os << "Usage: zelvo-cli COMMAND [ARGUMENTS]\n"
+        "Looks after the files on this computer, as the Zelvo window does.\n\n"
+        "Commands:\n";
+  for (const Command& c : AllCommands()) os << "  " << c.usage << "\n      " << c.help << "\n";
+  os << "\nRun 'zelvo-cli COMMAND --help' for one command.\n"
+        "Exit codes: 0 done, 1 the job failed, 2 wrong usage, 130 stopped by Ctrl+C.\n";
+}
+
+void CommandUsage(std::ostream& os, const Command& c) {
+  os << "Usage: zelvo-cli " << c.usage << "\n" << c.help << "\n";
+}
+
+}  // namespace
+
+int Fail(Io& io, const std::string& message) {
+  io.err << "zelvo-cli: " << message << "\n";
+  return kExitFailed;
+}
+
+std::string FolderArgument(const std::vector<std::string>& positional, Io& io, bool& failed) {
+  failed = false;
+  if (positional.size() != 1) throw UsageError("expected one FOLDER");
+  std::string folder = positional[0];
+  if (folder.empty()) throw UsageError("the FOLDER is empty");
+  if (!fs::IsDirectory(folder)) {
+    const int code = fs::LastError();
+    Fail(io, "cannot read folder '" + folder +
+                 "': " + (fs::Exists(folder) ? std::string("not a folder") : fs::ErrorText(code)));
+    failed = true;
+    return {};
+  }
+  if (folder.back() != kPathSep) folder.push_back(kPathSep);
+  return folder;
+}
+
+int Run(const std::vector<std::string>& args, Io& io) {
+  if (args.empty()) {
+    ProgramUsage(io.err);
+    return kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    ProgramUsage(io.out);
+    return kExitDone;
+  }
+  const auto& commands = AllCommands();
+  const auto it =
+      std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return args[0] == c.name; });
+  if (it == commands.end()) {
+    io.err << "zelvo-cli: unknown command '" << args[0] << "'\n";
+    ProgramUsage(io.err);
+    return kExitUsage;
+  }
+  const std::vector<std::string> words(args.begin() + 1, args.end());
+  if (std::find(words.begin(), words.end(), "--help") != words.end()) {
+    CommandUsage(io.out, *it);
+    return kExitDone;
+  }
+  try {
+    return it->run(words, io);
+  } catch (const UsageError& e) {
+    io.err << "zelvo-cli " << it->name << ": " << e.what() << "\n";
+    CommandUsage(io.err, *it);
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    return Fail(io, e.what());
+  }
+}
+
+}  // namespace zelvo::cli

@@ -1,0 +1,26 @@
+#include "cli/Commands.h"
+
+namespace zelvo::cli {
+
+const std::vector<Command>& AllCommands() {
+  static const std::vector<Command> commands = {
+      {"scan", "scan FOLDER [--json]",
+       "Lists the folder's entries as scan lines: sub-folders first, then files, with time and size.",
+       RunScan},
+      {"large", "large FOLDER --min-mb N [--ext .EXT] [--table | --json]",
+       "Finds every file under FOLDER, at any depth, of at least N megabytes; one line per file in walk "
+       "order.",
+       RunLarge},
+      {"types", "types FOLDER [--json]",
+       "Tells every file of the folder its real type from its first bytes, as the picture tab does.",
+       RunTypes},
+      {"repair", "repair FOLDER [--dry-run] [--json]",
+       "Appends the detected type to the names of the folder's files that lack a fitting extension.",
+       RunRepair},
+      {"caches", "caches [--json]",
+       "Shows the Internet Explorer and Chrome cache folders of the current user.", RunCaches},
+  };
+  return commands;
+}
+
+}  // namespace zelvo::cli

@@ -1,0 +1,122 @@
+#include "cli/Json.h"
+
+#include <cstdio>
+
+namespace zelvo::cli {
+namespace {
+
+// Length of the valid UTF-8 sequence at the start of `s`, or 0 when it is not valid.
+std::size_t Utf8Length(std::string_view s) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  std::size_t len;
+  uint32_t min;
+  if (b0 < 0x80) return 1;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2;
+    min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3;
+    min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4;
+    min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (s.size() < len) return 0;
+  uint32_t cp = b0 & (0x7F >> len);
+  for (std::size_t i = 1; i < len; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.push_back('"');
+  while (!text.empty()) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else if (c >= 0x80) {
+      const std::size_t len = Utf8Length(text);
+      if (len == 0) {
+        out += "\xEF\xBF\xBD";  // U+FFFD
+        text.remove_prefix(1);
+        continue;
+      }
+      out.append(text.substr(0, len));
+      text.remove_prefix(len);
+      continue;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+    text.remove_prefix(1);
+  }
+  out.push_back('"');
+  return out;
+}
+
+void JsonObject::Key(std::string_view key) {
+  if (body_.size() > 1) body_.push_back(',');
+  body_ += JsonString(key);
+  body_.push_back(':');
+}
+
+JsonObject& JsonObject::Add(std::string_view key, std::string_view text) {
+  Key(key);
+  body_ += JsonString(text);
+  return *this;
+}
+
+JsonObject& JsonObject::Add(std::string_view key, uint64_t number) {
+  Key(key);
+  body_ += std::to_string(number);
+  return *this;
+}
+
+JsonObject& JsonObject::Add(std::string_view key, bool value) {
+  Key(key);
+  body_ += value ? "true" : "false";
+  return *this;
+}
+
+JsonObject& JsonObject::AddRaw(std::string_view key, std::string_view json) {
+  Key(key);
+  body_.append(json);
+  return *this;
+}
+
+std::string IsoTime(std::string_view scanTime) {
+  std::string out(scanTime);
+  if (out.size() >= 11 && out[10] == ' ') out[10] = 'T';
+  // The hours and minutes are separated by the locale's separator; ISO 8601 wants ":".
+  if (out.size() >= 14) out[13] = ':';
+  return out;
+}
+
+uint64_t SizeTextValue(std::string_view text) {
+  uint64_t v = 0;
+  for (char c : text)
+    if (c >= '0' && c <= '9') v = v * 10 + static_cast<uint64_t>(c - '0');
+  return v;
+}
+
+}  // namespace zelvo::cli

@@ -1,0 +1,84 @@
+#include <ostream>
+
+#include "browser/ScanLine.h"
+#include "cli/Args.h"
+#include "cli/Commands.h"
+#include "cli/Json.h"
+#include "cli/Progress.h"
+#include "cli/Table.h"
+#include "finder/FindMaxFiles.h"
+#include "finder/StrFuncs.h"
+#include "platform/Console.h"
+
+namespace zelvo::cli {
+namespace {
+
+// Feeds the progress line and stops the walk on Ctrl+C.
+class CliWalkEvents final : public FindMaxFilesEvents {
+ public:
+  explicit CliWalkEvents(Progress& progress) : progress_(progress) {}
+  void FolderOpened() override {}
+  void EntrySeen() override { progress_.Entry(); }
+  void FileCounted(int) override {}
+  bool ShouldStop() override { return console::Interrupted(); }
+
+ private:
+  Progress& progress_;
+};
+
+}  // namespace
+
+int RunLarge(const std::vector<std::string>& words, Io& io) {
+  const Args args(words, {"--table", "--json"}, {"--min-mb", "--ext"});
+  bool failed = false;
+  const std::string folder = FolderArgument(args.Positional(), io, failed);
+  if (failed) return kExitFailed;
+  const auto minText = args.Value("--min-mb");
+  if (!minText) throw UsageError("--min-mb N is required");
+  int32_t threshold = 0;
+  try {
+    threshold = StrToInt32(*minText);
+  } catch (const std::exception& e) {
+    throw UsageError(e.what());
+  }
+  std::string ext = args.Value("--ext").value_or(kAnyExtension);
+  if (ext.empty() || ext[0] != '.') throw UsageError("--ext takes an extension with its dot, such as .iso");
+  if (args.Has("--table") && args.Has("--json")) throw UsageError("--table and --json cannot go together");
+
+  std::vector<std::string> lines;
+  {
+    Progress progress(io);
+    CliWalkEvents events(progress);
+    lines = FindMaxFiles(folder, ext, threshold, events);
+  }
+
+  std::vector<std::vector<std::string>> table;
+  if (args.Has("--table")) table.push_back({"NAME", "MB", "TIME", "PATH"});
+  for (const std::string& line : lines) {
+    const ScanLine s = SplitScanLine(line);
+    const std::string path(NameField(s.rest));
+    if (args.Has("--json")) {
+      io.out << JsonObject()
+                    .Add("name", TextAfterLast(path, kPathSep))
+                    .Add("mb", SizeTextValue(SizeField(s.rest)))
+                    .Add("time", IsoTime(s.time))
+                    .Add("path", path)
+                    .Text()
+             << '\n';
+    } else if (args.Has("--table")) {
+      table.push_back(
+          {TextAfterLast(path, kPathSep), std::string(SizeField(s.rest)), std::string(s.time), path});
+    } else {
+      io.out << line << '\n';
+    }
+  }
+  if (!table.empty()) PrintTable(io.out, table, {false, true, false, false});
+  if (console::Interrupted()) {
+    io.out.flush();
+    io.err << "zelvo-cli: stopped by Ctrl+C; " << lines.size() << " files found so far\n";
+    return kExitInterrupted;
+  }
+  return kExitDone;
+}
+
+}  // namespace zelvo::cli

@@ -1,0 +1,35 @@
+#include <ostream>
+
+#include "browser/ScanFolder.h"
+#include "browser/ScanLine.h"
+#include "cli/Args.h"
+#include "cli/Commands.h"
+#include "cli/Json.h"
+
+namespace zelvo::cli {
+
+int RunScan(const std::vector<std::string>& words, Io& io) {
+  const Args args(words, {"--json"}, {});
+  bool failed = false;
+  const std::string folder = FolderArgument(args.Positional(), io, failed);
+  if (failed) return kExitFailed;
+  const bool json = args.Has("--json");
+  ForEachLine(ScanFolder(folder), [&](std::string_view line) {
+    if (!json) {
+      io.out << line << '\n';
+      return;
+    }
+    const ScanLine s = SplitScanLine(line);
+    JsonObject o;
+    if (s.kind == kFolderMark) {
+      o.Add("kind", "folder").Add("name", s.rest).Add("time", IsoTime(s.time));
+    } else {
+      o.Add("kind", "file").Add("name", NameField(s.rest)).Add("size", SizeTextValue(SizeField(s.rest)));
+      o.Add("time", IsoTime(s.time));
+    }
+    io.out << o.Text() << '\n';
+  });
+  return kExitDone;
+}
+
+}  // namespace zelvo::cli
