@@ -1,46 +1,22 @@
 #include <ostream>
 
-#include "browser/ScanFolder.h"
-#include "browser/ScanLine.h"
 #include "cli/Args.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
 #include "cli/Table.h"
 #include "pictures/ExtensionRepair.h"
 #include "pictures/PicFileType.h"
+#include "pictures/PictureScan.h"
 #include "platform/Fs.h"
 
 namespace zelvo::cli {
 namespace {
 
-struct TypedFile {
-  std::string name;
-  std::string sizeText;
-  std::string time;
-  std::string path;
-  std::string type;
-  std::string error;  // the reason when the file could not be read
-};
-
-// The folder's files with their detected types, in scan order, as the picture tab lists them.
-std::vector<TypedFile> TypeFiles(const std::string& folder) {
-  std::vector<TypedFile> files;
-  ForEachLine(ScanFolder(folder), [&](std::string_view line) {
-    const ScanLine s = SplitScanLine(line);
-    if (s.kind != kFileMark) return;
-    TypedFile f;
-    f.name = std::string(NameField(s.rest));
-    f.sizeText = std::string(SizeField(s.rest));
-    f.time = std::string(s.time);
-    f.path = folder + f.name;
-    try {
-      f.type = GetPicFileType(f.path);
-    } catch (const std::exception& e) {
-      f.type = kTypeError;
-      f.error = e.what();
-    }
-    files.push_back(std::move(f));
-  });
+// The folder's file rows of the picture analysis (folder rows left out).
+std::vector<PictureRow> FileRows(const PictureScan& scan) {
+  std::vector<PictureRow> files;
+  for (const PictureRow& row : scan.rows)
+    if (!row.folder) files.push_back(row);
   return files;
 }
 
@@ -52,12 +28,8 @@ int RunTypes(const std::vector<std::string>& words, Io& io) {
   const std::string folder = FolderArgument(args.Positional(), io, failed);
   if (failed) return kExitFailed;
   std::vector<std::vector<std::string>> table;
-  int unreadable = 0;
-  for (const TypedFile& f : TypeFiles(folder)) {
-    if (!f.error.empty()) {
-      ++unreadable;
-      io.err << "zelvo-cli: " << f.error << "\n";
-    }
+  const PictureScan scan = AnalysePictureFolder(folder);
+  for (const PictureRow& f : FileRows(scan)) {
     if (args.Has("--json")) {
       io.out << JsonObject()
                     .Add("name", f.name)
@@ -72,7 +44,8 @@ int RunTypes(const std::vector<std::string>& words, Io& io) {
     }
   }
   PrintTable(io.out, table, {false, true, false, false});
-  return unreadable ? kExitFailed : kExitDone;
+  if (scan.unreadable) return Fail(io, scan.ErrorText());
+  return kExitDone;
 }
 
 int RunRepair(const std::vector<std::string>& words, Io& io) {
@@ -82,16 +55,16 @@ int RunRepair(const std::vector<std::string>& words, Io& io) {
   if (failed) return kExitFailed;
   const bool dryRun = args.Has("--dry-run");
   int failures = 0;
-  for (const TypedFile& f : TypeFiles(folder)) {
+  const PictureScan scan = AnalysePictureFolder(folder);
+  for (const PictureRow& f : FileRows(scan)) {
     std::string outcome;  // renamed, planned, kept, failed
     std::string reason;
     std::string target = RepairedPath(f.path, f.type);
-    if (!f.error.empty()) {
+    if (target.empty()) {
       outcome = "kept";
-      reason = f.error;
-    } else if (target.empty()) {
-      outcome = "kept";
-      reason = f.type == kTypeNone || f.type == kTypeError ? "type " + f.type : "already named ." + f.type;
+      reason = f.type == kTypeNone    ? "no known type"
+               : f.type == kTypeError ? "empty or unreadable"
+                                      : "already named for " + f.type;
     } else if (fs::Exists(target)) {
       outcome = "kept";
       reason = "'" + target + "' exists";
@@ -116,7 +89,8 @@ int RunRepair(const std::vector<std::string>& words, Io& io) {
       io.out << outcome << ": " << f.path << " (" << reason << ")\n";
     }
   }
-  return failures ? kExitFailed : kExitDone;
+  if (scan.unreadable) Fail(io, scan.ErrorText());
+  return failures || scan.unreadable ? kExitFailed : kExitDone;
 }
 
 }  // namespace zelvo::cli

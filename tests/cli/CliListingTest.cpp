@@ -1,0 +1,169 @@
+// The listing commands of zelvo-cli on real temporary folders: output, exit code, and the
+// folder afterwards.
+#include <gtest/gtest.h>
+
+#include "browser/ScanFolder.h"
+#include "cli/CliRun.h"
+#include "support/TempDir.h"
+
+namespace zelvo::test {
+namespace {
+
+class CliListing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeDirs(dir / "sub");
+    WriteFile(dir / "photo", std::string("\xFF\xD8\xFF\xE0", 4));
+    WriteFile(dir / "notes.txt", "hello");
+    WriteFile(dir / "sub/deep.bin", std::string(3 * 1048576, 'x'));
+    MakeSparseFile(dir / "big.iso", 5ull << 30);
+    for (const char* name : {"photo", "notes.txt", "big.iso", "sub/deep.bin"})
+      SetMTime(dir / name, 1331024820);
+  }
+  TempDir dir;
+};
+
+TEST_F(CliListing, ScanPrintsTheScanLinesOfTheWindow) {
+  const CliResult r = RunCli({"scan", dir.Path()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  std::string expected;
+  for (const std::string& line : Lines(ScanFolder(dir.Slash()))) {
+    std::string l = line;
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    expected += l + "\n";
+  }
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.out.rfind("*", 0), 0u) << "folders come first";
+}
+
+TEST_F(CliListing, ScanJsonParsesBackWithNumbersAndIsoTimes) {
+  const CliResult r = RunCli({"scan", dir.Path(), "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind(R"({"kind":"folder","name":"sub","time":")", 0), 0u) << lines[0];
+  bool sawBig = false;
+  for (const std::string& l : lines) {
+    if (l.find(R"("name":"big.iso")") == std::string::npos) continue;
+    sawBig = true;
+    EXPECT_NE(l.find(R"("size":5368709120)"), std::string::npos) << l;
+    EXPECT_NE(l.find(R"("kind":"file")"), std::string::npos) << l;
+  }
+  EXPECT_TRUE(sawBig);
+  // Every time is ISO 8601: yyyy-mm-ddThh:nn.
+  for (const std::string& l : lines) {
+    const auto at = l.find(R"("time":")");
+    ASSERT_NE(at, std::string::npos);
+    const std::string t = l.substr(at + 8, 16);
+    EXPECT_EQ(t[4], '-');
+    EXPECT_EQ(t[10], 'T');
+    EXPECT_EQ(t[13], ':');
+  }
+}
+
+TEST_F(CliListing, LargeFindsFilesAtAnyDepthInWalkOrder) {
+  const CliResult r = RunCli({"large", dir.Path(), "--min-mb", "3"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  for (const std::string& l : lines) EXPECT_EQ(l[0], '\\');
+  EXPECT_NE(r.out.find("5,120|" + dir.Slash() + "big.iso"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("3|" + (dir / "sub/deep.bin")), std::string::npos) << r.out;
+}
+
+TEST_F(CliListing, LargeFiltersByExtensionAndPrintsTablesAndJson) {
+  CliResult r = RunCli({"large", dir.Path(), "--min-mb", "0", "--ext", ".ISO", "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  EXPECT_NE(lines[0].find(R"("name":"big.iso","mb":5120)"), std::string::npos) << lines[0];
+
+  r = RunCli({"large", dir.Path(), "--min-mb", "1", "--table"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0].rfind("NAME", 0), 0u);
+  // Columns line up: every row has its path where the header has "PATH".
+  const auto pathColumn = lines[0].find("PATH");
+  EXPECT_EQ(lines[1].find(dir.Path()), pathColumn) << r.out;
+  EXPECT_EQ(lines[2].find(dir.Path()), pathColumn) << r.out;
+}
+
+TEST_F(CliListing, TypesAndRepair) {
+  CliResult r = RunCli({"types", dir.Path(), "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("name":"photo","size":4)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"("type":"jpg")"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(R"("name":"sub")"), std::string::npos) << "folders are not typed";
+
+  r = RunCli({"repair", dir.Path(), "--dry-run"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("planned: " + (dir / "photo") + " -> " + (dir / "photo.jpg")), std::string::npos)
+      << r.out;
+  EXPECT_EQ(ReadFile(dir / "photo").size(), 4u) << "a dry run renames nothing";
+
+  r = RunCli({"repair", dir.Path()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("renamed: " + (dir / "photo") + " -> " + (dir / "photo.jpg")), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("kept: " + (dir / "notes.txt")), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(dir / "photo.jpg").size(), 4u);
+
+  // A second repair finds nothing left to do.
+  r = RunCli({"repair", dir.Path()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.find("renamed:"), std::string::npos) << r.out;
+}
+
+TEST_F(CliListing, RepairNeverOverwritesAnExistingTarget) {
+  WriteFile(dir / "photo.jpg", "keep me");
+  const CliResult r = RunCli({"repair", dir.Path(), "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(R"("outcome":"kept","reason":")"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(dir / "photo.jpg"), "keep me");
+  EXPECT_EQ(ReadFile(dir / "photo").size(), 4u);
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  int code;
+  std::string errorPart;
+};
+
+TEST(CliUsage, BadInputGetsAClearMessageAndTheRightExitCode) {
+  TempDir dir;
+  WriteFile(dir / "file.txt", "x");
+  const std::string missing = dir / "missing";
+  const UsageCase cases[] = {
+      {{}, 2, "Usage: zelvo-cli COMMAND"},
+      {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+      {{"scan"}, 2, "expected one FOLDER"},
+      {{"scan", missing}, 1, "cannot read folder '" + missing + "'"},
+      {{"scan", dir / "file.txt"}, 1, "not a folder"},
+      {{"large", dir.Path()}, 2, "--min-mb N is required"},
+      {{"large", dir.Path(), "--min-mb", "12x"}, 2, "'12x' is not a valid integer value"},
+      {{"large", dir.Path(), "--min-mb", "99999999999"}, 2, "'99999999999' is not a valid integer value"},
+      {{"large", dir.Path(), "--min-mb", "1", "--ext", "iso"}, 2, "--ext takes an extension"},
+      {{"types", dir.Path(), "--bogus"}, 2, "unknown option --bogus"},
+      {{"caches", dir.Path()}, 2, "caches takes no FOLDER"},
+  };
+  for (const UsageCase& c : cases) {
+    const CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.code, c.code) << testing::PrintToString(c.args);
+    EXPECT_NE(r.err.find(c.errorPart), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << testing::PrintToString(c.args);
+  }
+}
+
+TEST(CliUsage, HelpForTheProgramAndEachCommand) {
+  CliResult r = RunCli({"--help"});
+  EXPECT_EQ(r.code, 0);
+  for (const char* name : {"scan", "large", "types", "repair", "caches"})
+    EXPECT_NE(r.out.find(std::string("  ") + name), std::string::npos) << name;
+  r = RunCli({"large", "--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out.rfind("Usage: zelvo-cli large FOLDER --min-mb N", 0), 0u) << r.out;
+}
+
+}  // namespace
+}  // namespace zelvo::test
