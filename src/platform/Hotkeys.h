@@ -32,4 +32,17 @@ class HotkeyRegistrar {
   std::function<void(int id)> pressed_;
 };
 
+// Refuses every combination, silently: for a desktop without system-wide hotkeys (Wayland without
+// X11, the offscreen platform). Entries stay waiting.
+class RefusingHotkeyRegistrar : public HotkeyRegistrar {
+ public:
+  bool Register(int, unsigned, unsigned) override { return false; }
+  bool Unregister(int) override { return false; }
+};
+
+// The system's own registrar: on Windows a hidden message-only window that holds the
+// registrations and receives WM_HOTKEY; elsewhere a RefusingHotkeyRegistrar (the GUI brings the
+// X11 one, which needs the toolkit's display connection).
+std::unique_ptr<HotkeyRegistrar> CreateSystemHotkeyRegistrar();
+
 }  // namespace zelvo
