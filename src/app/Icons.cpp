@@ -1,9 +1,101 @@
 #include "app/Icons.h"
 
-namespace zelvo::icons {
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 
-QIcon ListIcon(int) { return {}; }
-QIcon TreeIcon(int) { return {}; }
-QIcon ToolGlyph(Glyph) { return {}; }
+#include <array>
+#include <optional>
+
+// The artwork is compiled into zelvo_app, a static library: the resource must be registered by
+// hand, outside any namespace, or the linker drops it.
+static void RegisterArtwork() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(zelvo);
+    return true;
+  }();
+  (void)done;
+}
+
+namespace zelvo::icons {
+namespace {
+
+constexpr int kListCount = 28;
+constexpr int kTreeCount = 7;
+constexpr int kGlyphCount = 5;
+constexpr int kGlyphSize = 21;
+
+QImage Render(const QString& path, int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QSvgRenderer renderer(path);
+  if (!renderer.isValid()) return {};
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter, QRectF(0, 0, size, size));
+  return image;
+}
+
+// The greyed picture of a disabled button: the colours turned to light greys, the shape kept.
+QImage Greyed(const QImage& source) {
+  QImage image = source.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = line[x];
+      const int grey = 112 + qGray(pixel) * 128 / 255;
+      line[x] = qRgba(grey, grey, grey, qAlpha(pixel));
+    }
+  }
+  return image;
+}
+
+// An icon drawn from one picture at the given pixel sizes; the greyed form serves the disabled
+// mode when asked for.
+QIcon Load(const QString& path, std::initializer_list<int> sizes, bool greyed) {
+  RegisterArtwork();
+  QIcon icon;
+  for (const int size : sizes) {
+    const QImage image = Render(path, size);
+    if (image.isNull()) return {};
+    icon.addPixmap(QPixmap::fromImage(image), QIcon::Normal);
+    if (greyed) icon.addPixmap(QPixmap::fromImage(Greyed(image)), QIcon::Disabled);
+  }
+  return icon;
+}
+
+}  // namespace
+
+QIcon ListIcon(int index) {
+  // Kept for the life of the program and never destroyed: pixmaps must not outlive the application
+  // object in static destructors.
+  static auto* cache = new std::array<std::optional<QIcon>, kListCount>();
+  if (index < 0 || index >= kListCount) return {};
+  auto& icon = (*cache)[static_cast<std::size_t>(index)];
+  if (!icon) icon = Load(QStringLiteral(":/icons/list/%1.svg").arg(index), {16, 32}, false);
+  return *icon;
+}
+
+QIcon TreeIcon(int index) {
+  static auto* cache = new std::array<std::optional<QIcon>, kTreeCount>();
+  if (index < 0 || index >= kTreeCount) return {};
+  auto& icon = (*cache)[static_cast<std::size_t>(index)];
+  if (!icon) icon = Load(QStringLiteral(":/icons/tree/%1.svg").arg(index), {16, 32}, false);
+  return *icon;
+}
+
+QIcon ToolGlyph(Glyph glyph) {
+  static constexpr std::array<const char*, kGlyphCount> kNames{"up", "copy", "paste", "delete", "refresh"};
+  static auto* cache = new std::array<std::optional<QIcon>, kGlyphCount>();
+  const auto slot = static_cast<std::size_t>(glyph);
+  if (slot >= kNames.size()) return {};
+  auto& icon = (*cache)[slot];
+  if (!icon) {
+    const QString path = QStringLiteral(":/icons/glyphs/%1.svg").arg(QLatin1String(kNames[slot]));
+    icon = Load(path, {kGlyphSize, 2 * kGlyphSize}, true);
+  }
+  return *icon;
+}
 
 }  // namespace zelvo::icons
