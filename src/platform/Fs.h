@@ -7,6 +7,18 @@
 
 #include "platform/PathSep.h"
 
+#ifdef _WIN32
+// windows.h maps DeleteFile, CopyFile and the like to their W functions with macros, which would
+// rename the functions below in any file that includes both. Take it in here, before them, and
+// drop those macros; a later include of windows.h then changes nothing.
+#include <windows.h>
+#undef DeleteFile
+#undef CopyFile
+#undef MoveFile
+#undef CreateDirectory
+#undef RemoveDirectory
+#endif
+
 // The file system, as the rest of the program sees it. All paths are UTF-8; the Win32 body
 // converts them to UTF-16 and calls the wide API, so names outside any code page work.
 namespace zelvo::fs {
@@ -196,5 +208,79 @@ class File {
 
 // Joins a folder and a name with exactly one separator between them.
 std::string JoinPath(const std::string& folder, const std::string& name);
+
+
+// ---- Tree walks relative to open folders (the copy and delete walks) ----
+
+// Identifies a file-system object whatever path reaches it (device and inode on POSIX, volume
+// serial number and file index on Windows).
+struct FileId {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  bool operator==(const FileId&) const = default;
+};
+// The identity of the entry at `path`, following links. False when there is none.
+bool GetFileId(const std::string& path, FileId& out);
+// The absolute path of `path` with every link resolved and no "." or ".." part. False when the
+// path names nothing.
+bool RealPath(const std::string& path, std::string& out);
+// True for an existing plain file, following links (not a folder, pipe, socket or device).
+bool IsRegularFile(const std::string& path);
+
+// A folder held open while a walk is inside it. Its entries are read, opened, created and
+// removed relative to it, so that no path is looked up again for every entry, a link met inside
+// is never followed, and the process's current directory is never used.
+class WalkFolder {
+ public:
+  WalkFolder();
+  ~WalkFolder();
+  WalkFolder(const WalkFolder&) = delete;
+  WalkFolder& operator=(const WalkFolder&) = delete;
+
+  // Opens the folder at `path` (a final link is followed: this is the folder the caller named).
+  bool Open(const std::string& path);
+  // Opens the sub-folder `name` of `parent`. A link is never followed: the call fails for one.
+  bool OpenChild(const WalkFolder& parent, const std::string& name);
+  // Closes the folder (before the folder itself is removed).
+  void Close();
+  bool IsOpen() const;
+  // errno or GetLastError() of the last failure; 0 when none.
+  int ErrorCode() const;
+  // The path the folder was opened under, for messages.
+  const std::string& Path() const;
+
+  // Moves to the next entry ("." and ".." are never returned). False at the end or on an error.
+  bool Next();
+  // The current entry's name.
+  const std::string& Name() const;
+  // What the current entry is, never following a link: File (a plain file), Directory, Link,
+  // or Unknown for anything else (a pipe, socket or device).
+  EntryType Kind();
+
+  // Deletes the file or link `name` of this folder (a link to a folder included, its target
+  // untouched).
+  bool DeleteEntry(const std::string& name);
+  // Removes the empty sub-folder `name`.
+  bool RemoveSubfolder(const std::string& name);
+  // Creates the sub-folder `name`; fails when anything of that name exists.
+  bool CreateSubfolder(const std::string& name);
+  // Clears the read-only, hidden and system attributes of the entry `name`. POSIX: the owner
+  // gets write permission on it, and on a folder also read and enter permission.
+  bool ClearReadOnly(const std::string& name);
+  // Makes entries of this folder removable: POSIX gives the owner write and enter permission on
+  // the folder itself; Windows needs nothing for that.
+  bool AllowRemovingEntries();
+  // Copies the plain file `name` into `target` under the same name, with its last-write time
+  // and attributes. Fails when the name is taken there; a partly written copy is removed.
+  bool CopyFileTo(const std::string& name, const WalkFolder& target);
+  // Recreates the link `name` in `target` with the same stored target text. Fails when the
+  // platform refuses to make links or the name is taken there.
+  bool CopyLinkTo(const std::string& name, const WalkFolder& target);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace zelvo::fs

@@ -1,0 +1,93 @@
+// The current user's registry: the real one under Wine, the file-backed stand-in natively (its
+// file in a temporary folder through $ZELVO_REGISTRY_FILE).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/Registry.h"
+#include "support/TempDir.h"
+
+namespace zelvo {
+namespace {
+
+const char kKey[] = "Software\\ZelvoTest\\Round Trip";
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef _WIN32
+    setenv("ZELVO_REGISTRY_FILE", (tmp_ / "registry.ini").c_str(), 1);
+#endif
+    registry_ = CreateSystemRegistry();
+    ASSERT_TRUE(registry_);
+    registry_->DeleteKey("Software\\ZelvoTest");
+  }
+  void TearDown() override {
+    if (registry_) registry_->DeleteKey("Software\\ZelvoTest");
+  }
+
+  test::TempDir tmp_;
+  std::unique_ptr<Registry> registry_;
+};
+
+TEST_F(RegistryTest, OpeningAMissingKeyCreatesIt) {
+  EXPECT_FALSE(registry_->KeyExists(kKey));
+  EXPECT_EQ(registry_->ReadText(kKey, "Value"), std::optional<std::string>(""));
+  EXPECT_TRUE(registry_->KeyExists(kKey));
+  EXPECT_TRUE(registry_->KeyExists("Software\\ZelvoTest"));  // its parent is there too
+}
+
+TEST_F(RegistryTest, TextRoundTrip) {
+  const std::string texts[] = {"C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe,0",
+                               "未检测到谷歌浏览器", "a=b]c\\d\nline two", ""};
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(registry_->WriteText(kKey, "DisplayIcon", text));
+    EXPECT_EQ(registry_->ReadText(kKey, "DisplayIcon"), std::optional<std::string>(text));
+  }
+  // Names compare without letter case, as the registry's do.
+  EXPECT_EQ(registry_->ReadText("software\\zelvotest\\ROUND TRIP", "displayicon"),
+            std::optional<std::string>(""));
+  EXPECT_EQ(registry_->ReadText(kKey, "Missing"), std::optional<std::string>(""));
+}
+
+TEST_F(RegistryTest, ValueThatIsNotTextThrows) {
+  ASSERT_TRUE(registry_->WriteNumber(kKey, "Cache", 42));
+  EXPECT_THROW(registry_->ReadText(kKey, "Cache"), std::runtime_error);
+  // Other values of the key still read.
+  ASSERT_TRUE(registry_->WriteText(kKey, "Other", "fine"));
+  EXPECT_EQ(registry_->ReadText(kKey, "Other"), std::optional<std::string>("fine"));
+}
+
+TEST_F(RegistryTest, DeleteKeyRemovesEverythingBelow) {
+  ASSERT_TRUE(registry_->WriteText(std::string(kKey) + "\\Deeper", "x", "y"));
+  EXPECT_TRUE(registry_->DeleteKey(kKey));
+  EXPECT_FALSE(registry_->KeyExists(kKey));
+  EXPECT_FALSE(registry_->KeyExists(std::string(kKey) + "\\Deeper"));
+  EXPECT_TRUE(registry_->KeyExists("Software\\ZelvoTest"));
+}
+
+#ifndef _WIN32
+TEST_F(RegistryTest, SurvivesANewInstanceAndNeedsAWritablePlace) {
+  ASSERT_TRUE(registry_->WriteText(kKey, "Cache", "/home/u/cache"));
+  EXPECT_EQ(CreateSystemRegistry()->ReadText(kKey, "Cache"), std::optional<std::string>("/home/u/cache"));
+
+  // A registry file whose folder cannot be made (a file stands in its way): keys can neither be
+  // opened nor created.
+  test::WriteFile(tmp_ / "blocker", "x");
+  setenv("ZELVO_REGISTRY_FILE", (tmp_ / "blocker/registry.ini").c_str(), 1);
+  auto blocked = CreateSystemRegistry();
+  EXPECT_EQ(blocked->ReadText(kKey, "Cache"), std::nullopt);
+  EXPECT_FALSE(blocked->KeyExists(kKey));
+}
+
+TEST_F(RegistryTest, DefaultFileLivesUnderTheConfigFolder) {
+  unsetenv("ZELVO_REGISTRY_FILE");
+  setenv("XDG_CONFIG_HOME", tmp_.Path().c_str(), 1);
+  CreateSystemRegistry()->ReadText(kKey, "Cache");
+  EXPECT_TRUE(fs::IsFile(tmp_ / "zelvo/registry.ini"));
+}
+#endif
+
+}  // namespace
+}  // namespace zelvo
