@@ -1,7 +1,38 @@
+#include <QLabel>
+
 #include "app/UnitMain.h"
+#include "fileops/FolderDelete.h"
+#include "fileops/SelectedRowsForm.h"
+#include "platform/Fs.h"
 
 namespace zelvo {
 
-void TFormMain::FileToolButton4Click() {}
+void TFormMain::FileToolButton4Click() {
+  const std::vector<SelectedRow> selected = SelectedRows(*ListView1, *ListView1Rows);
+  if (selected.empty()) return;
+  if (LocalListing == 0) return;
+  activateWindow();
+  if (!services_.dialogs.AskYesNo("你确认要删除选中文件或文件夹吗？", "警告")) return;
+  // With no folder listed (the drive list) no row names a place: nothing is resolved against the
+  // process's current directory.
+  const bool placed = fs::IsAbsolute(ListedFolder);
+  try {
+    for (const SelectedRow& row : selected) {
+      if (!placed) continue;
+      const std::string path = ListedFolder + row.name;
+      if (IsFileRow(row.imageIndex)) {
+        const bool gone = DeleteListedFile(path);
+        ZhuanTai->setText(QString::fromStdString("删除文件: " + path + (gone ? " 成功 " : " 失败!")));
+      } else if (IsFolderRow(row.imageIndex)) {
+        const bool gone = DeleteFolderTree(path);
+        ZhuanTai->setText(QString::fromStdString(gone ? "删除文件夹:" + path + " 成功! "
+                                                      : "删除文件夹:" + path + "\" 失败!"));
+      }
+    }
+  } catch (const std::exception&) {
+    return;  // ends without a message and without the refresh
+  }
+  FileToolButton9Click();
+}
 
 }  // namespace zelvo

@@ -417,4 +417,271 @@ bool File::Close() {
   return rc == 0;
 }
 
+
+// ---- Tree walks relative to open folders ----
+
+namespace {
+
+// The process's file-creation mask as /proc tells it without changing it (umask() itself would
+// set it for a moment, which other threads could notice). -1 when unknown.
+int ReadUmask() {
+  FILE* f = fopen("/proc/self/status", "re");
+  if (!f) return -1;
+  int mask = -1;
+  char line[256];
+  while (fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "Umask:", 6) == 0) {
+      mask = static_cast<int>(std::strtol(line + 6, nullptr, 8));
+      break;
+    }
+  }
+  fclose(f);
+  return mask;
+}
+
+int ProcessUmask() {
+  static const int mask = ReadUmask();
+  return mask;
+}
+
+// Copies `size` bytes (the size the source had when it was opened) from `in` to `out`: in the
+// kernel where it can, with a large buffer otherwise. An empty source is read once, since some
+// files report no size and still have content.
+bool CopyData(int in, int out, off_t size) {
+  off_t done = 0;
+  bool kernel = size > 0;
+  while (kernel && done < size) {
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(size - done), 0);
+    if (n > 0) {
+      done += n;
+      continue;
+    }
+    if (n == 0) return true;  // the source became shorter meanwhile
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF) return false;
+    kernel = false;  // this pair of files needs plain reads and writes
+  }
+  if (kernel) return true;
+  static constexpr std::size_t kBuffer = 1 << 20;
+  thread_local std::unique_ptr<char[]> buf;
+  if (!buf) buf.reset(new char[kBuffer]);
+  for (;;) {
+    const ssize_t r = read(in, buf.get(), kBuffer);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) return true;
+    const char* p = buf.get();
+    std::size_t left = static_cast<std::size_t>(r);
+    while (left > 0) {
+      const ssize_t w = write(out, p, left);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (w == 0) {
+        errno = ENOSPC;
+        return false;
+      }
+      p += w;
+      left -= static_cast<std::size_t>(w);
+    }
+  }
+}
+
+}  // namespace
+
+bool GetFileId(const std::string& path, FileId& out) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  out.volume = static_cast<uint64_t>(st.st_dev);
+  out.index = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool RealPath(const std::string& path, std::string& out) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return false;
+  out = resolved;
+  std::free(resolved);
+  return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+struct WalkFolder::Impl {
+  DIR* dir = nullptr;
+  int fd = -1;
+  struct dirent* entry = nullptr;
+  std::string name;
+  std::string path;
+  int error = 0;
+
+  bool Adopt(int opened) {
+    if (opened < 0) {
+      error = errno;
+      return false;
+    }
+    dir = fdopendir(opened);
+    if (!dir) {
+      error = errno;
+      close(opened);
+      return false;
+    }
+    fd = opened;
+    error = 0;
+    return true;
+  }
+};
+
+WalkFolder::WalkFolder() : impl_(std::make_unique<Impl>()) {}
+
+WalkFolder::~WalkFolder() { Close(); }
+
+bool WalkFolder::Open(const std::string& path) {
+  Close();
+  impl_->path = path;
+  return impl_->Adopt(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool WalkFolder::OpenChild(const WalkFolder& parent, const std::string& name) {
+  Close();
+  impl_->path = JoinPath(parent.impl_->path, name);
+  if (parent.impl_->fd < 0) {
+    impl_->error = EBADF;
+    return false;
+  }
+  return impl_->Adopt(openat(parent.impl_->fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+void WalkFolder::Close() {
+  if (impl_->dir) closedir(impl_->dir);
+  impl_->dir = nullptr;
+  impl_->fd = -1;
+  impl_->entry = nullptr;
+}
+
+bool WalkFolder::IsOpen() const { return impl_->dir != nullptr; }
+
+int WalkFolder::ErrorCode() const { return impl_->error; }
+
+const std::string& WalkFolder::Path() const { return impl_->path; }
+
+bool WalkFolder::Next() {
+  if (!impl_->dir) return false;
+  for (;;) {
+    errno = 0;
+    struct dirent* e = readdir(impl_->dir);
+    if (!e) {
+      impl_->error = errno;
+      impl_->entry = nullptr;
+      return false;
+    }
+    if (IsDotOrDotDot(e->d_name)) continue;
+    impl_->entry = e;
+    impl_->name.assign(e->d_name);
+    return true;
+  }
+}
+
+const std::string& WalkFolder::Name() const { return impl_->name; }
+
+EntryType WalkFolder::Kind() {
+  if (!impl_->entry) return EntryType::Unknown;
+  unsigned char type = impl_->entry->d_type;
+  if (type == DT_UNKNOWN) {
+    struct stat st;
+    if (fstatat(impl_->fd, impl_->entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryType::Unknown;
+    type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_FIFO;
+  }
+  switch (type) {
+    case DT_DIR:
+      return EntryType::Directory;
+    case DT_LNK:
+      return EntryType::Link;
+    case DT_REG:
+      return EntryType::File;
+    default:
+      return EntryType::Unknown;
+  }
+}
+
+bool WalkFolder::DeleteEntry(const std::string& name) { return unlinkat(impl_->fd, name.c_str(), 0) == 0; }
+
+bool WalkFolder::RemoveSubfolder(const std::string& name) {
+  return unlinkat(impl_->fd, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool WalkFolder::CreateSubfolder(const std::string& name) { return mkdirat(impl_->fd, name.c_str(), 0777) == 0; }
+
+bool WalkFolder::ClearReadOnly(const std::string& name) {
+  struct stat st;
+  if (fstatat(impl_->fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISLNK(st.st_mode)) return true;  // a link has no permissions of its own
+  const mode_t old = st.st_mode & 07777;
+  const mode_t mode = old | (S_ISDIR(st.st_mode) ? S_IRWXU : S_IWUSR);
+  return mode == old || fchmodat(impl_->fd, name.c_str(), mode, 0) == 0;
+}
+
+bool WalkFolder::AllowRemovingEntries() {
+  struct stat st;
+  if (fstat(impl_->fd, &st) != 0) return false;
+  const mode_t old = st.st_mode & 07777;
+  const mode_t mode = old | S_IWUSR | S_IXUSR;
+  return mode == old || fchmod(impl_->fd, mode) == 0;
+}
+
+bool WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target) {
+  const int in = openat(impl_->fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (in < 0) return false;
+  struct stat st;
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(in);
+    return false;
+  }
+  const mode_t mode = st.st_mode & 07777;
+  const int out = openat(target.impl_->fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+  if (out < 0) {
+    const int saved = errno;
+    close(in);
+    errno = saved;
+    return false;
+  }
+  bool ok = CopyData(in, out, st.st_size);
+  if (ok) {
+    // The copy keeps the source's times and permissions (the creation mask may have narrowed
+    // them; a read-only source still gave a writable descriptor, since the file was new).
+    const int mask = ProcessUmask();
+    if (mask < 0 || (mode & static_cast<mode_t>(mask)) != 0 || (mode & 07000) != 0) ok = fchmod(out, mode) == 0;
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ok = futimens(out, times) == 0 && ok;
+  }
+  const int saved = errno;
+  ok = close(out) == 0 && ok;
+  close(in);
+  if (!ok) {
+    unlinkat(target.impl_->fd, name.c_str(), 0);
+    errno = saved;
+  }
+  return ok;
+}
+
+bool WalkFolder::CopyLinkTo(const std::string& name, const WalkFolder& target) {
+  std::string text(256, '\0');
+  for (;;) {
+    const ssize_t n = readlinkat(impl_->fd, name.c_str(), text.data(), text.size());
+    if (n < 0) return false;
+    if (static_cast<std::size_t>(n) < text.size()) {
+      text.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    text.resize(text.size() * 2);
+  }
+  return symlinkat(text.c_str(), target.impl_->fd, name.c_str()) == 0;
+}
+
 }  // namespace zelvo::fs

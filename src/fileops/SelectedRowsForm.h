@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QTableView;
+
+namespace zelvo {
+
+class RowModel;
+
+// What copy and delete make of a list row: its icon index tells the kind.
+inline constexpr int kFolderRowIcon = 4;
+inline bool IsFolderRow(int imageIndex) {
+  return imageIndex == kFolderRowIcon;
+}
+inline bool IsFileRow(int imageIndex) {
+  return imageIndex >= 5 && imageIndex <= 27;
+}
+
+struct SelectedRow {
+  int imageIndex = -1;
+  std::string name;  // the name the row was listed under, UTF-8
+};
+
+// The selected rows of `view`, in list order. A row whose name could leave the listed folder
+// (empty, ".", "..", or holding a separator) is given as a row of no kind (image index -1).
+std::vector<SelectedRow> SelectedRows(const QTableView& view, const RowModel& rows);
+
+}  // namespace zelvo

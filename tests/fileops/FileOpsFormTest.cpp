@@ -1,0 +1,388 @@
+// The copy, paste and delete buttons of the file-manager tab, driven through the window with
+// fake services on real temporary folders.
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTableView>
+#include <QtTest>
+
+#include "StubbornEntries.h"
+#include "TreeSnapshot.h"
+#include "app/RowModel.h"
+#include "app/UnitMain.h"
+#include "platform/Fs.h"
+#include "support/FakeServices.h"
+#include "support/FormProbe.h"
+#include "support/TempDir.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace zelvo {
+namespace {
+
+using test::ReadFile;
+using test::SnapshotTree;
+using test::TempDir;
+using test::WriteFile;
+
+constexpr int kTextIcon = 20;
+
+Row FileRow(const std::string& name, int icon = kTextIcon) {
+  Row r;
+  r.caption = QString::fromStdString(name);
+  r.subItems = {QStringLiteral("1"), QStringLiteral("2024-01-01 00:00")};
+  r.imageIndex = icon;
+  r.listedName = r.caption;
+  return r;
+}
+
+Row FolderRow(const std::string& name) {
+  Row r = FileRow(name, 4);
+  r.subItems[0] = QStringLiteral(" ");
+  return r;
+}
+
+Row DriveRow(const std::string& name, int icon) {
+  Row r = FileRow(name, icon);
+  r.subItems = {QStringLiteral(" "), QString()};
+  return r;
+}
+
+// The window with fake services, and what the tests do to it.
+struct Window {
+  test::FakeWorld world;
+  TFormMain form{world.services()};
+
+  // Shows `rows` as the listing of `folder` ("" for the drive list).
+  void List(const std::string& folder, std::vector<Row> rows) {
+    FormProbe::ListedFolder(form) = folder;
+    FormProbe::LocalListing(form) = 1;
+    form.ListView1Rows->Reset(std::move(rows));
+    form.ListView1->clearSelection();
+  }
+  void Select(std::initializer_list<int> rows) {
+    for (int r : rows)
+      form.ListView1->selectionModel()->select(form.ListView1Rows->index(r, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  void SelectAll() { form.ListView1->selectAll(); }
+  // Lists `folder`, selects the rows and presses copy.
+  void Copy(const std::string& folder, std::vector<Row> rows) {
+    List(folder, std::move(rows));
+    SelectAll();
+    form.FileToolButton2Click();
+  }
+  void Paste(const std::string& folder) {
+    List(folder, {});
+    form.FileToolButton3Click();
+  }
+  std::string Status() const { return form.ZhuanTai->text().toStdString(); }
+  void SetStatus(const std::string& text) { form.ZhuanTai->setText(QString::fromStdString(text)); }
+  std::string& CopyList() { return FormProbe::CopyList(form); }
+};
+
+std::string Q(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+}  // namespace
+
+class FileOpsFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // ---- copy ----
+
+  void CopyCollectsSelectedFilesAndFoldersInListOrder() {
+    TempDir dir;
+    Window w;
+    w.List(dir.Slash(), {FileRow("x.txt"), FolderRow("sub"), FileRow("y.bin", 5), FileRow("skip.txt")});
+    w.SetStatus("before");
+    w.Select({0, 1, 2});
+    w.form.FileToolButton2Click();
+    QCOMPARE(w.CopyList(), dir / "x.txt" + "\r\n" + dir / "sub" + kPathSep + "\r\n" + dir / "y.bin" + "\r\n");
+    QCOMPARE(w.Status(), std::string());
+  }
+
+  void CopyWithoutSelectionDoesNothing() {
+    TempDir dir;
+    Window w;
+    w.List(dir.Slash(), {FileRow("x.txt")});
+    w.SetStatus("before");
+    w.form.FileToolButton2Click();
+    QCOMPARE(w.CopyList(), std::string());
+    QCOMPARE(w.Status(), std::string("before"));
+  }
+
+  void CopyTakesTheListedNameNotTheCaption() {
+    TempDir dir;
+    Window w;
+    Row edited = FileRow("real.txt");
+    edited.caption = QStringLiteral("shown.txt");
+    w.Copy(dir.Slash(), {edited});
+    QCOMPARE(w.CopyList(), dir / "real.txt" + "\r\n");
+  }
+
+  void DriveRowsAreNotCollected() {
+    Window w;
+    w.Copy("", {DriveRow("C:", 0), DriveRow("D:", 1), DriveRow("E:", 2), DriveRow("F:", 3)});
+    QCOMPARE(w.CopyList(), std::string());
+  }
+
+  // ---- paste ----
+
+  void PasteIntoTheOwnFolderNumbersTheCopies() {
+    TempDir dir;
+    WriteFile(dir / "x.txt", "x");
+    Window w;
+    w.Copy(dir.Slash(), {FileRow("x.txt")});
+    w.Paste(dir.Slash());
+    QCOMPARE(ReadFile(dir / "复件(1)x.txt"), std::string("x"));
+    QCOMPARE(w.Status(), "粘贴文件: " + Q(dir / "x.txt") + " 成功!");
+    w.Paste(dir.Slash());
+    QCOMPARE(ReadFile(dir / "复件(2)x.txt"), std::string("x"));
+    QCOMPARE(SnapshotTree(dir.Path()),
+             (std::vector<std::string>{"f x.txt = x", "f 复件(1)x.txt = x", "f 复件(2)x.txt = x"}));
+  }
+
+  void PasteAFolderIntoItsParentCopiesTheWholeTree() {
+    TempDir dir;
+    for (const char* f : {"sub/a.txt", "sub/m/b.txt", "sub/m/n/c.txt", "sub/z.txt"}) WriteFile(dir / f, f);
+    test::MakeDirs(dir / "sub/empty");
+    const auto original = SnapshotTree(dir / "sub");
+    Window w;
+    w.Copy(dir.Slash(), {FolderRow("sub")});
+    w.Paste(dir.Slash());
+    QCOMPARE(SnapshotTree(dir / "复件(1)sub"), original);
+    QCOMPARE(SnapshotTree(dir / "sub"), original);
+  }
+
+  void TheFileCopiedLastKeepsThePlainName() {
+    TempDir dir;
+    WriteFile(dir / "a/x.txt", "from a");
+    WriteFile(dir / "b/x.txt", "from b");
+    test::MakeDirs(dir / "c");
+    Window w;
+    w.Copy(dir / "a" + kPathSep, {FileRow("x.txt")});
+    w.Copy(dir / "b" + kPathSep, {FileRow("x.txt")});
+    w.Paste(dir / "c" + kPathSep);
+    QCOMPARE(ReadFile(dir / "c/x.txt"), std::string("from b"));
+    QCOMPARE(ReadFile(dir / "c/复件(1)x.txt"), std::string("from a"));
+  }
+
+  void ASecondCopyAddsToTheFirst() {
+    TempDir dir;
+    WriteFile(dir / "a/p.txt", "p");
+    WriteFile(dir / "a/q/inner.txt", "q");
+    test::MakeDirs(dir / "c");
+    Window w;
+    w.Copy(dir / "a" + kPathSep, {FileRow("p.txt")});
+    w.Copy(dir / "a" + kPathSep, {FolderRow("q")});
+    w.Paste(dir / "c" + kPathSep);
+    w.Paste(dir / "c" + kPathSep);
+    QCOMPARE(SnapshotTree(dir / "c"),
+             (std::vector<std::string>{"d q/", "d 复件(1)q/", "f p.txt = p", "f q/inner.txt = q",
+                                       "f 复件(1)p.txt = p", "f 复件(1)q/inner.txt = q"}));
+  }
+
+  void PasteBeforeAnyListingDoesNothing() {
+    TempDir dir;
+    WriteFile(dir / "a/x.txt", "x");
+    Window w;
+    w.CopyList() = dir / "a/x.txt" + "\r\n";
+    FormProbe::ListedFolder(w.form) = dir.Slash();
+    QCOMPARE(FormProbe::LocalListing(w.form), uint8_t{0});
+    w.form.FileToolButton3Click();
+    QCOMPARE(SnapshotTree(dir.Path()), (std::vector<std::string>{"d a/", "f a/x.txt = x"}));
+    QCOMPARE(w.Status(), std::string("状态栏"));
+    QCOMPARE(w.CopyList(), dir / "a/x.txt" + "\r\n");
+  }
+
+  void PasteWhileTheDriveListIsShownOnlySaysSo() {
+    TempDir dir;
+    WriteFile(dir / "a/x.txt", "x");
+    Window w;
+    w.Copy(dir / "a" + kPathSep, {FileRow("x.txt")});
+    w.Paste("");
+    QCOMPARE(w.Status(), std::string("粘贴: 请先打开要粘贴到的文件夹"));
+    QCOMPARE(SnapshotTree(dir.Path()), (std::vector<std::string>{"d a/", "f a/x.txt = x"}));
+  }
+
+  void AFolderIsNotPastedIntoItsOwnSubfolder() {
+    TempDir dir;
+    WriteFile(dir / "sub/a.txt", "a");
+    WriteFile(dir / "sub/inner/b.txt", "b");
+    WriteFile(dir / "other.txt", "o");
+    const auto before = SnapshotTree(dir / "sub");
+    Window w;
+    w.Copy(dir.Slash(), {FolderRow("sub")});
+    w.Copy(dir.Slash(), {FileRow("other.txt")});
+    // The file is pasted first (copied last), then the folder is refused.
+    w.Paste(dir / "sub/inner" + kPathSep);
+    QCOMPARE(w.Status(), "粘贴: " + Q(dir / "sub" + kPathSep) + " 错误!");
+    std::vector<std::string> expected = before;
+    expected.push_back("f inner/other.txt = o");
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(SnapshotTree(dir / "sub"), expected);
+  }
+
+  void AReadOnlySourceIsPasted() {
+    TempDir dir;
+    WriteFile(dir / "a/ro.txt", "ro");
+    QVERIFY(fs::SetAttributes(dir / "a/ro.txt", fs::kAttrReadOnly));
+    test::MakeDirs(dir / "c");
+    Window w;
+    w.Copy(dir / "a" + kPathSep, {FileRow("ro.txt")});
+    w.Paste(dir / "c" + kPathSep);
+    QCOMPARE(w.Status(), "粘贴文件: " + Q(dir / "a/ro.txt") + " 成功!");
+    QCOMPARE(ReadFile(dir / "c/ro.txt"), std::string("ro"));
+  }
+
+  void AFullDiskFailsAndLeavesNoPartialFile() {
+    TempDir dir;
+    test::SmallFileSystem small(dir / "small", 64);
+    if (!small.Refusal().empty()) QSKIP(small.Refusal().c_str());
+    WriteFile(dir / "a/big.bin", std::string(1 << 20, 'b'));
+    Window w;
+    w.Copy(dir / "a" + kPathSep, {FileRow("big.bin", 5)});
+    w.Paste(dir / "small" + kPathSep);
+    QCOMPARE(w.Status(), "粘贴文件: " + Q(dir / "a/big.bin") + " 失败!");
+    QVERIFY(SnapshotTree(dir / "small").empty());
+  }
+
+  void AMissingSourceIsSkippedSilently() {
+    TempDir dir;
+    test::MakeDirs(dir / "c");
+    Window w;
+    w.Copy(dir.Slash(), {FileRow("gone.txt"), FolderRow("gonedir")});
+    w.SetStatus("before");
+    w.Paste(dir / "c" + kPathSep);
+    QCOMPARE(w.Status(), std::string("before"));
+    QVERIFY(SnapshotTree(dir / "c").empty());
+  }
+
+  // ---- delete ----
+
+  void DeleteAsksFirstAndNoChangesNothing() {
+    TempDir dir;
+    WriteFile(dir / "x.txt", "x");
+    WriteFile(dir / "sub/y.txt", "y");
+    Window w;
+    w.world.dialogs.answerYes = false;
+    w.List(dir.Slash(), {FolderRow("sub"), FileRow("x.txt")});
+    w.SelectAll();
+    w.SetStatus("before");
+    w.form.FileToolButton4Click();
+    QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
+    QCOMPARE(w.world.dialogs.shown[0].kind, std::string("question"));
+    QCOMPARE(w.world.dialogs.shown[0].text, std::string("你确认要删除选中文件或文件夹吗？"));
+    QCOMPARE(w.world.dialogs.shown[0].caption, std::string("警告"));
+    QCOMPARE(SnapshotTree(dir.Path()),
+             (std::vector<std::string>{"d sub/", "f sub/y.txt = y", "f x.txt = x"}));
+    QCOMPARE(w.Status(), std::string("before"));
+    QCOMPARE(w.form.ListView1Rows->rowCount(), 2);
+  }
+
+  void DeleteWithoutSelectionAsksNothing() {
+    TempDir dir;
+    WriteFile(dir / "x.txt", "x");
+    Window w;
+    w.List(dir.Slash(), {FileRow("x.txt")});
+    w.form.FileToolButton4Click();
+    QVERIFY(w.world.dialogs.shown.empty());
+    QVERIFY(fs::Exists(dir / "x.txt"));
+  }
+
+  void DeleteBeforeAnyListingDoesNothing() {
+    TempDir dir;
+    WriteFile(dir / "x.txt", "x");
+    Window w;
+    w.List(dir.Slash(), {FileRow("x.txt")});
+    FormProbe::LocalListing(w.form) = 0;
+    w.SelectAll();
+    w.form.FileToolButton4Click();
+    QVERIFY(w.world.dialogs.shown.empty());
+    QVERIFY(fs::Exists(dir / "x.txt"));
+  }
+
+  void SelectedDriveRowsAreSkipped() {
+    Window w;
+    w.List("", {DriveRow("C:", 0), DriveRow("D:", 1)});
+    w.SelectAll();
+    w.SetStatus("before");
+    w.form.FileToolButton4Click();
+    QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
+    QCOMPARE(w.Status(), std::string("before"));
+  }
+
+  // Rows are handled in list order; with the folder empty afterwards the refresh lists nothing
+  // and the outcome of the last row stays in the status line.
+  void AMixedSelectionIsDeletedInListOrder_data() {
+    QTest::addColumn<bool>("folderLast");
+    QTest::addRow("file last") << false;
+    QTest::addRow("folder last") << true;
+  }
+  void AMixedSelectionIsDeletedInListOrder() {
+    QFETCH(bool, folderLast);
+    TempDir dir;
+    WriteFile(dir / "a.txt", "a");
+    WriteFile(dir / "b.txt", "b");
+    WriteFile(dir / "d1/x/y.txt", "y");
+    test::MakeDirs(dir / "d2");
+    fs::SetAttributes(dir / "b.txt", fs::kAttrReadOnly);
+    Window w;
+    if (folderLast)
+      w.List(dir.Slash(), {FileRow("a.txt"), FolderRow("d1"), FileRow("b.txt"), FolderRow("d2")});
+    else
+      w.List(dir.Slash(), {FolderRow("d1"), FileRow("a.txt"), FolderRow("d2"), FileRow("b.txt")});
+    w.SelectAll();
+    w.form.FileToolButton4Click();
+    QVERIFY(SnapshotTree(dir.Path()).empty());
+    if (folderLast)
+      QCOMPARE(w.Status(), "删除文件夹:" + dir / "d2" + " 成功! ");
+    else
+      QCOMPARE(w.Status(), "删除文件: " + dir / "b.txt" + " 成功 ");
+  }
+
+  void DeleteActsOnTheListedNameNotTheCaption() {
+    TempDir dir;
+    WriteFile(dir / "real.txt", "r");
+    WriteFile(dir / "shown.txt", "s");
+    Row edited = FileRow("real.txt");
+    edited.caption = QStringLiteral("shown.txt");
+    Window w;
+    w.List(dir.Slash(), {edited});
+    w.SelectAll();
+    w.form.FileToolButton4Click();
+    QVERIFY(!fs::Exists(dir / "real.txt"));
+    QCOMPARE(ReadFile(dir / "shown.txt"), std::string("s"));
+  }
+
+  void AnUndeletableEntryIsReportedAsFailure() {
+    TempDir dir;
+    WriteFile(dir / "held.txt", "h");
+    WriteFile(dir / "sub/held2.txt", "h");
+    Window w;
+    {
+      test::UndeletableFile hold(dir / "held.txt");
+      test::UndeletableFile hold2(dir / "sub/held2.txt");
+      if (!hold.Refusal().empty()) QSKIP(hold.Refusal().c_str());
+      w.List(dir.Slash(), {FileRow("held.txt")});
+      w.SelectAll();
+      w.form.FileToolButton4Click();
+      QCOMPARE(w.Status(), "删除文件: " + dir / "held.txt" + " 失败!");
+      w.List(dir.Slash(), {FolderRow("sub")});
+      w.SelectAll();
+      w.form.FileToolButton4Click();
+      QCOMPARE(w.Status(), "删除文件夹:" + dir / "sub" + "\" 失败!");
+    }
+    QVERIFY(fs::Exists(dir / "held.txt"));
+    QVERIFY(fs::Exists(dir / "sub/held2.txt"));
+  }
+};
+
+}  // namespace zelvo
+
+QTEST_MAIN(zelvo::FileOpsFormTest)
+#include "FileOpsFormTest.moc"

@@ -1,0 +1,143 @@
+#include "fileops/FolderDelete.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FileopsLinks.h"
+#include "StubbornEntries.h"
+#include "TreeSnapshot.h"
+#include "platform/Fs.h"
+#include "support/TempDir.h"
+
+namespace zelvo {
+namespace {
+
+using test::ReadFile;
+using test::SnapshotTree;
+using test::TempDir;
+using test::WriteFile;
+
+TEST(FolderDeleteTest, AnEmptyFolderIsRemoved) {
+  TempDir dir;
+  test::MakeDirs(dir / "empty");
+  EXPECT_TRUE(DeleteFolderTree(dir / "empty"));
+  EXPECT_FALSE(fs::Exists(dir / "empty"));
+}
+
+TEST(FolderDeleteTest, AMultiLevelTreeWithHiddenAndReadOnlyEntriesIsRemovedCompletely) {
+  TempDir dir;
+  const std::string tree = dir / "tree";
+  for (const char* f : {"a.txt", "m/b.txt", "m/n/c.txt", "m/n/o/d.txt", "z.txt", "m/zz.txt", ".hidden.txt",
+                        "m/.hid/inner.txt", "sys.dat", "ro.txt", "rodir/inside.txt", "rodir/deeper/ro2.txt",
+                        "name.with.dots", "..dots/x"})
+    WriteFile(fs::JoinPath(tree, test::Native(f)), f);
+  test::MakeDirs(fs::JoinPath(tree, test::Native("empty/deeper")));
+  fs::SetAttributes(fs::JoinPath(tree, ".hidden.txt"), fs::kAttrHidden);
+  fs::SetAttributes(fs::JoinPath(tree, test::Native("m/.hid")), fs::kAttrHidden | fs::kAttrSystem);
+  fs::SetAttributes(fs::JoinPath(tree, "sys.dat"), fs::kAttrSystem | fs::kAttrHidden | fs::kAttrReadOnly);
+  fs::SetAttributes(fs::JoinPath(tree, "ro.txt"), fs::kAttrReadOnly);
+  fs::SetAttributes(fs::JoinPath(tree, test::Native("rodir/deeper/ro2.txt")), fs::kAttrReadOnly);
+  fs::SetAttributes(fs::JoinPath(tree, test::Native("rodir/deeper")), fs::kAttrReadOnly);
+  fs::SetAttributes(fs::JoinPath(tree, "rodir"), fs::kAttrReadOnly);
+  WriteFile(dir / "beside.txt", "beside");
+  EXPECT_TRUE(DeleteFolderTree(tree + kPathSep));
+  EXPECT_FALSE(fs::Exists(tree));
+  EXPECT_EQ(SnapshotTree(dir.Path()), (std::vector<std::string>{"f beside.txt = beside"}));
+}
+
+TEST(FolderDeleteTest, LinksInsideAreRemovedAndTheirTargetsSurvive) {
+  TempDir dir;
+  const std::string layout = test::FileopsLinkLayout("delete-inside", dir.Path());
+  if (layout.empty()) GTEST_SKIP() << "no symbolic links can be made here";
+  const std::string outside = fs::JoinPath(layout, "outside");
+  const auto outsideBefore = SnapshotTree(outside);
+  ASSERT_EQ(outsideBefore.size(), 3u);
+  EXPECT_TRUE(DeleteFolderTree(fs::JoinPath(layout, "tree")));
+  EXPECT_FALSE(fs::Exists(fs::JoinPath(layout, "tree")));
+  EXPECT_EQ(SnapshotTree(outside), outsideBefore);
+}
+
+TEST(FolderDeleteTest, AFolderThatIsALinkLosesOnlyTheLink) {
+  TempDir dir;
+  const std::string layout = test::FileopsLinkLayout("delete-selected", dir.Path());
+  if (layout.empty()) GTEST_SKIP() << "no symbolic links can be made here";
+  EXPECT_TRUE(DeleteFolderTree(fs::JoinPath(layout, "linkdir")));
+  EXPECT_FALSE(fs::Exists(fs::JoinPath(layout, "linkdir")));
+  EXPECT_EQ(ReadFile(fs::JoinPath(layout, test::Native("real/a.txt"))), "real");
+}
+
+TEST(FolderDeleteTest, AMissingFolderIsAFailure) {
+  TempDir dir;
+  EXPECT_FALSE(DeleteFolderTree(dir / "gone"));
+}
+
+// The first entry that cannot be deleted stops its folder's walk and every walk above it:
+// whatever came before it in enumeration order is gone, the rest stays.
+TEST(FolderDeleteTest, AnUndeletableEntryStopsTheWalkAtThatPoint) {
+  TempDir dir;
+  const std::string tree = dir / "tree";
+  for (int i = 0; i < 8; ++i) {
+    WriteFile(fs::JoinPath(tree, "t" + std::to_string(i) + ".txt"), "t");
+    WriteFile(fs::JoinPath(tree, test::Native("mid/m" + std::to_string(i) + ".txt")), "m");
+  }
+  test::MakeDirs(fs::JoinPath(tree, "other"));
+  const std::string mid = fs::JoinPath(tree, "mid");
+  const std::vector<std::string> treeOrder = test::EntriesInOrder(tree);
+  const std::vector<std::string> midOrder = test::EntriesInOrder(mid);
+  const std::string locked = midOrder[midOrder.size() / 2];
+  bool ok = false;
+  {
+    test::UndeletableFile hold(fs::JoinPath(mid, locked));
+    if (!hold.Refusal().empty()) GTEST_SKIP() << hold.Refusal();
+    ok = DeleteFolderTree(tree);
+  }
+  EXPECT_FALSE(ok);
+  ASSERT_TRUE(fs::IsDirectory(mid));
+  bool after = false;
+  for (const std::string& name : midOrder) {
+    if (name == locked) after = true;
+    EXPECT_EQ(fs::Exists(fs::JoinPath(mid, name)), after) << name;
+  }
+  after = false;
+  for (const std::string& name : treeOrder) {
+    if (name == "mid") after = true;
+    EXPECT_EQ(fs::Exists(fs::JoinPath(tree, name)), after) << name;
+  }
+}
+
+TEST(FolderDeleteTest, AListedFileIsDeletedEvenWhenReadOnlyHiddenOrSystem) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    uint32_t attributes;
+  };
+  const Case cases[] = {{"plain.txt", 0},
+                        {"ro.txt", fs::kAttrReadOnly},
+                        {".hidden.txt", fs::kAttrHidden},
+                        {"sys.txt", fs::kAttrSystem | fs::kAttrHidden | fs::kAttrReadOnly}};
+  for (const Case& c : cases) {
+    WriteFile(dir / c.name, "x");
+    fs::SetAttributes(dir / c.name, c.attributes);
+    EXPECT_TRUE(DeleteListedFile(dir / c.name)) << c.name;
+    EXPECT_FALSE(fs::Exists(dir / c.name)) << c.name;
+  }
+  // A file that is already gone counts as deleted.
+  EXPECT_TRUE(DeleteListedFile(dir / "never.txt"));
+}
+
+TEST(FolderDeleteTest, AnUndeletableListedFileIsReported) {
+  TempDir dir;
+  WriteFile(dir / "held.txt", "held");
+  bool gone = true;
+  {
+    test::UndeletableFile hold(dir / "held.txt");
+    if (!hold.Refusal().empty()) GTEST_SKIP() << hold.Refusal();
+    gone = DeleteListedFile(dir / "held.txt");
+  }
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(ReadFile(dir / "held.txt"), "held");
+}
+
+}  // namespace
+}  // namespace zelvo
