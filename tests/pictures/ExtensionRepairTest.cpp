@@ -18,20 +18,37 @@ TEST(ExtensionRepair, RuleTable) {
     const char* renamedTo;  // relative path after the repair; nullptr when it keeps its name
   };
   const Case cases[] = {
-      {"photo", "jpg", "photo.jpg"},         {"photo.JPG", "jpg", nullptr},  // its own extension, in any case
-      {"pic.jpeg", "jpg", nullptr},          {"pic.Jpe", "jpg", nullptr},    {"pic.jfif", "jpg", nullptr},
+      {"photo", "jpg", "photo.jpg"},
+      {"photo.JPG", "jpg", nullptr},  // its own extension, in any case
+      {"pic.jpeg", "jpg", nullptr},
+      {"pic.Jpe", "jpg", nullptr},
+      {"pic.jfif", "jpg", nullptr},
       {"jpg/photo", "jpg", "jpg/photo.jpg"},  // folder names play no part
       {"photo.png", "jpg", "photo.png.jpg"},  // a wrong extension stays in front
       {"a.jpg.bak", "jpg", "a.jpg.bak.jpg"},  // only the last extension counts
-      {"scan.TIF", "tiff", nullptr},         {"scan", "tiff", "scan.tiff"},  {"draw.dib", "bmp", nullptr},
-      {"draw", "bmp", "draw.bmp"},           {"anim.gif", "gif", nullptr},   {"logo.png", "png", nullptr},
-      {"old.pcx", "pcx", nullptr},           {"layers.psd", "psd", nullptr}, {"sun.sun", "ras", nullptr},
-      {"raster", "ras", "raster.ras"},       {"img.rgb", "sgi", nullptr},    {"img.BW", "sgi", nullptr},
-      {"movie", "swf", "movie.swf"},         {"tool.exe", "sys", nullptr},  // the DOS header does not tell
-                                                                            // programs from drivers
-      {"System32/lib.dll", "sys", nullptr},  {"driver.sys", "exe", nullptr}, {"setup.efi", "exe", nullptr},
-      {"setup", "exe", "setup.exe"},         {"notes.txt", "None", nullptr}, {"notes", "None", nullptr},
-      {"empty", "Error", nullptr},           {"odd", "", nullptr},
+      {"scan.TIF", "tiff", nullptr},
+      {"scan", "tiff", "scan.tiff"},
+      {"draw.dib", "bmp", nullptr},
+      {"draw", "bmp", "draw.bmp"},
+      {"anim.gif", "gif", nullptr},
+      {"logo.png", "png", nullptr},
+      {"old.pcx", "pcx", nullptr},
+      {"layers.psd", "psd", nullptr},
+      {"sun.sun", "ras", nullptr},
+      {"raster", "ras", "raster.ras"},
+      {"img.rgb", "sgi", nullptr},
+      {"img.BW", "sgi", nullptr},
+      {"movie", "swf", "movie.swf"},
+      {"tool.exe", "sys", nullptr},  // the DOS header does not tell
+                                     // programs from drivers
+      {"System32/lib.dll", "sys", nullptr},
+      {"driver.sys", "exe", nullptr},
+      {"setup.efi", "exe", nullptr},
+      {"setup", "exe", "setup.exe"},
+      {"notes.txt", "None", nullptr},
+      {"notes", "None", nullptr},
+      {"empty", "Error", nullptr},
+      {"odd", "", nullptr},
   };
   TempDir dir;
   for (const Case& c : cases) {
