@@ -6,6 +6,20 @@ namespace zelvo::tree {
 namespace {
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelectedRole = Qt::UserRole + 2;
+// The tree's property that holds the node selected at the last FollowSelection().
+constexpr char kLastSelected[] = "zelvoLastSelectedNode";
+
+void SetImages(QTreeWidgetItem* node, int imageIndex, int selectedIndex) {
+  node->setData(0, kImageRole, imageIndex);
+  node->setData(0, kSelectedRole, selectedIndex);
+  node->setIcon(0, icons::TreeIcon(imageIndex));
+}
+
+bool IsAncestorOf(const QTreeWidgetItem* ancestor, const QTreeWidgetItem* node) {
+  for (const QTreeWidgetItem* n = node; n; n = n->parent())
+    if (n == ancestor) return true;
+  return false;
+}
 }  // namespace
 
 int ImageIndex(const QTreeWidgetItem* node) {
@@ -18,9 +32,13 @@ int SelectedIndex(const QTreeWidgetItem* node) {
 
 QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text, int imageIndex, int selectedIndex) {
   auto* node = new QTreeWidgetItem(parent, QStringList{text});
-  node->setData(0, kImageRole, imageIndex);
-  node->setData(0, kSelectedRole, selectedIndex);
-  node->setIcon(0, icons::TreeIcon(imageIndex));
+  SetImages(node, imageIndex, selectedIndex);
+  return node;
+}
+
+QTreeWidgetItem* MakeNode(const QString& text, int imageIndex, int selectedIndex) {
+  auto* node = new QTreeWidgetItem(QStringList{text});
+  SetImages(node, imageIndex, selectedIndex);
   return node;
 }
 
@@ -33,6 +51,17 @@ void DeleteChildren(QTreeWidgetItem* node) {
 void UpdateNodeImages(QTreeWidget*, QTreeWidgetItem* previous, QTreeWidgetItem* current) {
   if (previous) previous->setIcon(0, icons::TreeIcon(ImageIndex(previous)));
   if (current) current->setIcon(0, icons::TreeIcon(SelectedIndex(current)));
+}
+
+void FollowSelection(QTreeWidget* tree) {
+  QTreeWidgetItem* current = tree->currentItem();
+  const QPersistentModelIndex last = tree->property(kLastSelected).value<QPersistentModelIndex>();
+  QTreeWidgetItem* previous = last.isValid() ? tree->itemFromIndex(last) : nullptr;
+  if (previous == current) return;
+  tree->setProperty(kLastSelected, QVariant::fromValue(QPersistentModelIndex(tree->indexFromItem(current))));
+  UpdateNodeImages(tree, previous, current);
+  for (QTreeWidgetItem* n = previous; n && !IsAncestorOf(n, current); n = n->parent()) n->setExpanded(false);
+  if (current) current->setExpanded(true);
 }
 
 }  // namespace zelvo::tree

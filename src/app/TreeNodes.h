@@ -20,10 +20,22 @@ int SelectedIndex(const QTreeWidgetItem* node);
 // `selectedIndex` while it is the selected node).
 QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& text, int imageIndex, int selectedIndex);
 
+// A node that is in no tree yet, for building many nodes and adding them at once with
+// QTreeWidgetItem::addChildren() (one change to the tree instead of one per node).
+QTreeWidgetItem* MakeNode(const QString& text, int imageIndex, int selectedIndex);
+
 // Deletes every child of `node`, each with its whole subtree.
 void DeleteChildren(QTreeWidgetItem* node);
 
 // Shows each node's picture by whether it is the tree's selected node (folder nodes open).
 void UpdateNodeImages(QTreeWidget* tree, QTreeWidgetItem* previous, QTreeWidgetItem* current);
+
+// Follows a change of the tree's selected node, in single-expand mode: the node that lost the
+// selection gets its normal picture back and its branch is collapsed up to the first node that
+// also holds the new selection; the new selected node shows its selected picture and is
+// expanded. The tree remembers its last selected node itself (a node deleted since is simply
+// gone), so this may be called on every selection change and again without one: a call that
+// finds the same node selected changes nothing.
+void FollowSelection(QTreeWidget* tree);
 
 }  // namespace zelvo::tree

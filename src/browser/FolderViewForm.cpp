@@ -1,15 +1,274 @@
+// The folder view of the file-manager tab: what a change of the tree's selection shows, the
+// folder listing, going into a row by double click, and the up and refresh buttons.
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPointer>
+#include <QTableView>
+#include <QTreeWidget>
+#include <exception>
+#include <vector>
+
+#include "app/RowModel.h"
+#include "app/TreeNodes.h"
 #include "app/UnitMain.h"
+#include "browser/FileTypeIcons.h"
+#include "browser/ScanFolder.h"
+#include "browser/ScanLine.h"
+#include "platform/PathSep.h"
+#include "platform/Volumes.h"
 
 namespace zelvo {
+namespace {
 
-void TFormMain::TreeView1Change(QTreeWidgetItem*) {}
+// Rows of these icons are files that the double click opens; 5 (unknown type), 26 (registry
+// file) and 27 (photo editor document) are not opened.
+constexpr int kFirstOpenedIcon = 6;
+constexpr int kLastOpenedIcon = 25;
 
-void TFormMain::ListFolder(QTreeWidgetItem*) {}
+bool IsDriveNode(int imageIndex) {
+  return imageIndex >= 1 && imageIndex <= 4;
+}
 
-void TFormMain::ListView1DblClick() {}
+// Suspends a widget's repainting for a scope; resumed however the scope ends.
+class NoRepaint {
+ public:
+  explicit NoRepaint(QWidget* widget) : widget_(widget), was_(widget->updatesEnabled()) {
+    widget_->setUpdatesEnabled(false);
+  }
+  ~NoRepaint() { widget_->setUpdatesEnabled(was_); }
+  NoRepaint(const NoRepaint&) = delete;
+  NoRepaint& operator=(const NoRepaint&) = delete;
 
-void TFormMain::FileToolButton1Click() {}
+ private:
+  QWidget* widget_;
+  bool was_;
+};
 
-void TFormMain::FileToolButton9Click() {}
+// The path a drive or folder node stands for, ending in the separator: the drive's root, then
+// the text of every folder node on the way down, each followed by the separator.
+std::string FolderPathOf(const QTreeWidgetItem* node) {
+  std::string path;
+  for (const QTreeWidgetItem* n = node; n; n = n->parent()) {
+    const int kind = tree::ImageIndex(n);
+    if (kind == tree::kComputerImage) continue;
+    const std::string text = n->text(0).toStdString();
+    if (IsDriveNode(kind)) {
+      path.insert(0, DriveRoot(text));
+    } else {
+      path.insert(0, 1, kPathSep);
+      path.insert(0, text);
+    }
+  }
+  return path;
+}
+
+// The lowest selected row of a list, or -1.
+int FirstSelectedRow(const QTableView* view) {
+  int first = -1;
+  for (const QModelIndex& index : view->selectionModel()->selectedRows())
+    if (first < 0 || index.row() < first) first = index.row();
+  return first;
+}
+
+// The name a row was listed under (its caption where the filler kept none).
+const QString& ListedNameOf(const Row& row) {
+  return row.listedName.isEmpty() ? row.caption : row.listedName;
+}
+
+// Turns the scan lines of a listing into folder nodes and list rows. Equal texts (the blank
+// size of folders, the times shared by many entries) share one QString.
+class ListingBuilder {
+ public:
+  explicit ListingBuilder(std::size_t expectedRows) {
+    rows_.reserve(expectedRows);
+    blank_ = QStringLiteral(" ");
+    placeholder_ = QStringLiteral(".");
+  }
+
+  void Add(std::string_view line) {
+    const ScanLine s = SplitScanLine(line);
+    if (s.kind == kFolderMark) {
+      const QString name = QString::fromUtf8(s.rest.data(), static_cast<qsizetype>(s.rest.size()));
+      QTreeWidgetItem* node = tree::MakeNode(name, tree::kFolderImage, tree::kFolderSelectedImage);
+      node->addChild(tree::MakeNode(placeholder_, tree::kPlaceholderImage, tree::kPlaceholderImage));
+      nodes_.append(node);
+      rows_.push_back(Row{name, QStringList{blank_, Time(s.time)}, kFolderIcon, false, name});
+    } else if (s.kind == kFileMark) {
+      const std::string_view nameText = NameField(s.rest);
+      const std::string_view sizeText = SizeField(s.rest);
+      const QString name = QString::fromUtf8(nameText.data(), static_cast<qsizetype>(nameText.size()));
+      const QString size = QString::fromUtf8(sizeText.data(), static_cast<qsizetype>(sizeText.size()));
+      rows_.push_back(
+          Row{name, QStringList{size, Time(s.time)}, PCfilepic(LowerExtension(nameText)), false, name});
+    }
+  }
+
+  std::vector<Row>& Rows() { return rows_; }
+  QList<QTreeWidgetItem*> TakeNodes() { return std::exchange(nodes_, {}); }
+
+  ~ListingBuilder() { qDeleteAll(nodes_); }
+  ListingBuilder(const ListingBuilder&) = delete;
+  ListingBuilder& operator=(const ListingBuilder&) = delete;
+
+ private:
+  const QString& Time(std::string_view text) {
+    if (text != lastTime_) {
+      lastTime_.assign(text);
+      time_ = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return time_;
+  }
+
+  std::vector<Row> rows_;
+  QList<QTreeWidgetItem*> nodes_;
+  QString blank_;
+  QString placeholder_;
+  std::string lastTime_;
+  QString time_;
+};
+
+std::size_t CountLines(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(kLineBreak); at != std::string_view::npos;
+       at = text.find(kLineBreak, at + 2))
+    ++n;
+  return n;
+}
+
+}  // namespace
+
+void TFormMain::TreeView1Change(QTreeWidgetItem* Node) {
+  tree::FollowSelection(TreeView1);
+  // What to show is told by the selected node's kind; the path to list comes from Node.
+  const int kind = tree::ImageIndex(TreeView1->currentItem());
+  if (kind == tree::kComputerImage) {
+    GetComputer();
+    LocalListing = 1;
+    ListedFolder.clear();
+  } else if (kind >= 1 && kind <= tree::kFolderSelectedImage) {
+    ListFolder(Node);
+  }
+  // A placeholder node, or no node: nothing changes.
+}
+
+void TFormMain::ListFolder(QTreeWidgetItem* Node) {
+  if (!Node) return;
+
+  // Everything up to reading the folder. A failure here reports itself in the status line and
+  // ends the listing; the window is never left disabled.
+  std::string path;
+  std::string text;
+  QPointer<QWidget> focused = QApplication::focusWidget();
+  auto enableWindow = [&] {
+    setEnabled(true);
+    if (focused && focused->isEnabled() && focused->window() == window()) focused->setFocus();
+  };
+  try {
+    LocalListing = 1;
+    ListedNode = Node;
+    {
+      NoRepaint treeFrozen(TreeView1);
+      tree::DeleteChildren(Node);
+    }
+    setEnabled(false);
+    path = FolderPathOf(Node);
+    ListedFolder = path;
+    text = ScanFolder(path);
+    if (text.empty()) {
+      // An empty or unreadable folder: an empty list, and the status line keeps its text.
+      ListView1Rows->Clear();
+      enableWindow();
+      return;
+    }
+  } catch (const std::exception&) {
+    // The rows of the folder listed before must not stay under the new ListedFolder: copy and
+    // delete act on both together.
+    try {
+      ListView1Rows->Clear();
+    } catch (const std::exception&) {
+    }
+    enableWindow();
+    ZhuanTai->setText(QString::fromUtf8("文件列表读取出错了！"));
+    return;
+  }
+
+  // Filling the list and the tree. Whatever happens here, repainting resumes and the window is
+  // enabled again; an error then goes on to the caller.
+  struct Reenable {
+    decltype(enableWindow)& enable;
+    ~Reenable() { enable(); }
+  } reenable{enableWindow};
+
+  ZhuanTai->setText(QString::fromUtf8("文件列表读取中..."));
+  // The one pump of a listing, so that the status line is repainted; the window is disabled, so
+  // no input is handled.
+  QCoreApplication::processEvents();
+
+  NoRepaint treeFrozen(TreeView1);
+  NoRepaint listFrozen(ListView1);
+  ListingBuilder builder(CountLines(text));
+  // The list always gets the rows made so far, even when making them fails, so that it never
+  // shows another folder's rows under this ListedFolder.
+  auto publish = [&] {
+    Node->addChildren(builder.TakeNodes());
+    ListView1Rows->Reset(std::move(builder.Rows()));
+  };
+  try {
+    ForEachLine(text, [&](std::string_view line) { builder.Add(line); });
+  } catch (const std::exception&) {
+    publish();
+    throw;
+  }
+  const std::size_t rowCount = builder.Rows().size();
+  publish();
+  ZhuanTai->setText(QString::number(rowCount) + QString::fromUtf8("个对象    当前路径：") +
+                    QString::fromStdString(path));
+}
+
+void TFormMain::ListView1DblClick() {
+  const int row = FirstSelectedRow(ListView1);
+  // Open a file row through the shell; an error ends only this step.
+  try {
+    if (row >= 0) {
+      const Row& r = ListView1Rows->At(row);
+      if (r.imageIndex >= kFirstOpenedIcon && r.imageIndex <= kLastOpenedIcon)
+        services_.shell.Open(ListedFolder + ListedNameOf(r).toStdString());
+    }
+  } catch (const std::exception&) {
+  }
+  // Go into a drive or folder row: its node below the selected node is selected, which lists it.
+  try {
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node) return;
+    node->setExpanded(true);
+    if (row < 0) return;
+    const QString name = ListedNameOf(ListView1Rows->At(row));
+    for (int i = 0; i < node->childCount(); ++i) {
+      if (node->child(i)->text(0) == name) {
+        TreeView1->setCurrentItem(node->child(i));
+        return;
+      }
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+void TFormMain::FileToolButton1Click() {
+  try {
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node) return;
+    if (node != TreeView1->topLevelItem(0) && node->parent()) TreeView1->setCurrentItem(node->parent());
+    TreeView1->setFocus();
+  } catch (const std::exception&) {
+  }
+}
+
+void TFormMain::FileToolButton9Click() {
+  try {
+    TreeView1Change(ListedNode);
+  } catch (const std::exception&) {
+  }
+}
 
 }  // namespace zelvo
