@@ -4,6 +4,10 @@
 
 #include "platform/Fs.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #ifndef ZELVO_FILEOPS_LINKS_SCRIPT
 #error "ZELVO_FILEOPS_LINKS_SCRIPT must name tests/fileops/make-fileops-links.sh"
 #endif
@@ -33,6 +37,15 @@ std::string FileopsLinkLayout(const std::string& name, const std::string& scratc
       std::string("sh '") + ZELVO_FILEOPS_LINKS_SCRIPT + "' '" + folder + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return {};
   return fs::JoinPath(folder, name);
+#endif
+}
+
+bool RunsUnderWine() {
+#ifdef _WIN32
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
 #endif
 }
 

@@ -11,4 +11,8 @@ namespace zelvo::test {
 // (the caller then skips). `scratch` is a temporary folder that a native run lays them out in.
 std::string FileopsLinkLayout(const std::string& name, const std::string& scratch);
 
+// True when the Windows build runs under Wine (whose platform layer refuses to delete host
+// links, since Wine would reach their targets).
+bool RunsUnderWine();
+
 }  // namespace zelvo::test

@@ -53,8 +53,16 @@ TEST(FolderDeleteTest, LinksInsideAreRemovedAndTheirTargetsSurvive) {
   const std::string outside = fs::JoinPath(layout, "outside");
   const auto outsideBefore = SnapshotTree(outside);
   ASSERT_EQ(outsideBefore.size(), 3u);
-  EXPECT_TRUE(DeleteFolderTree(fs::JoinPath(layout, "tree")));
-  EXPECT_FALSE(fs::Exists(fs::JoinPath(layout, "tree")));
+  const bool deleted = DeleteFolderTree(fs::JoinPath(layout, "tree"));
+  if (test::RunsUnderWine()) {
+    // Wine would delete a link's target through the link, so the platform layer refuses to
+    // delete it there: the walk stops at the link and reports failure.
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(fs::Exists(fs::JoinPath(layout, "tree")));
+  } else {
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(fs::Exists(fs::JoinPath(layout, "tree")));
+  }
   EXPECT_EQ(SnapshotTree(outside), outsideBefore);
 }
 
@@ -62,8 +70,10 @@ TEST(FolderDeleteTest, AFolderThatIsALinkLosesOnlyTheLink) {
   TempDir dir;
   const std::string layout = test::FileopsLinkLayout("delete-selected", dir.Path());
   if (layout.empty()) GTEST_SKIP() << "no symbolic links can be made here";
-  EXPECT_TRUE(DeleteFolderTree(fs::JoinPath(layout, "linkdir")));
-  EXPECT_FALSE(fs::Exists(fs::JoinPath(layout, "linkdir")));
+  const bool deleted = DeleteFolderTree(fs::JoinPath(layout, "linkdir"));
+  // Under Wine the platform layer refuses to delete a link (see above): a failure, nothing lost.
+  EXPECT_EQ(deleted, !test::RunsUnderWine());
+  EXPECT_EQ(fs::Exists(fs::JoinPath(layout, "linkdir")), test::RunsUnderWine());
   EXPECT_EQ(ReadFile(fs::JoinPath(layout, test::Native("real/a.txt"))), "real");
 }
 

@@ -417,7 +417,6 @@ bool File::Close() {
   return rc == 0;
 }
 
-
 // ---- Tree walks relative to open folders ----
 
 namespace {
@@ -458,7 +457,8 @@ bool CopyData(int in, int out, off_t size) {
     }
     if (n == 0) return true;  // the source became shorter meanwhile
     if (errno == EINTR) continue;
-    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF) return false;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+      return false;
     kernel = false;  // this pair of files needs plain reads and writes
   }
   if (kernel) return true;
@@ -540,7 +540,9 @@ struct WalkFolder::Impl {
 
 WalkFolder::WalkFolder() : impl_(std::make_unique<Impl>()) {}
 
-WalkFolder::~WalkFolder() { Close(); }
+WalkFolder::~WalkFolder() {
+  Close();
+}
 
 bool WalkFolder::Open(const std::string& path) {
   Close();
@@ -555,7 +557,8 @@ bool WalkFolder::OpenChild(const WalkFolder& parent, const std::string& name) {
     impl_->error = EBADF;
     return false;
   }
-  return impl_->Adopt(openat(parent.impl_->fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  return impl_->Adopt(
+      openat(parent.impl_->fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 void WalkFolder::Close() {
@@ -565,11 +568,17 @@ void WalkFolder::Close() {
   impl_->entry = nullptr;
 }
 
-bool WalkFolder::IsOpen() const { return impl_->dir != nullptr; }
+bool WalkFolder::IsOpen() const {
+  return impl_->dir != nullptr;
+}
 
-int WalkFolder::ErrorCode() const { return impl_->error; }
+int WalkFolder::ErrorCode() const {
+  return impl_->error;
+}
 
-const std::string& WalkFolder::Path() const { return impl_->path; }
+const std::string& WalkFolder::Path() const {
+  return impl_->path;
+}
 
 bool WalkFolder::Next() {
   if (!impl_->dir) return false;
@@ -588,7 +597,9 @@ bool WalkFolder::Next() {
   }
 }
 
-const std::string& WalkFolder::Name() const { return impl_->name; }
+const std::string& WalkFolder::Name() const {
+  return impl_->name;
+}
 
 EntryType WalkFolder::Kind() {
   if (!impl_->entry) return EntryType::Unknown;
@@ -596,7 +607,10 @@ EntryType WalkFolder::Kind() {
   if (type == DT_UNKNOWN) {
     struct stat st;
     if (fstatat(impl_->fd, impl_->entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryType::Unknown;
-    type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_FIFO;
+    type = S_ISDIR(st.st_mode)   ? DT_DIR
+           : S_ISLNK(st.st_mode) ? DT_LNK
+           : S_ISREG(st.st_mode) ? DT_REG
+                                 : DT_FIFO;
   }
   switch (type) {
     case DT_DIR:
@@ -610,13 +624,17 @@ EntryType WalkFolder::Kind() {
   }
 }
 
-bool WalkFolder::DeleteEntry(const std::string& name) { return unlinkat(impl_->fd, name.c_str(), 0) == 0; }
+bool WalkFolder::DeleteEntry(const std::string& name) {
+  return unlinkat(impl_->fd, name.c_str(), 0) == 0;
+}
 
 bool WalkFolder::RemoveSubfolder(const std::string& name) {
   return unlinkat(impl_->fd, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
-bool WalkFolder::CreateSubfolder(const std::string& name) { return mkdirat(impl_->fd, name.c_str(), 0777) == 0; }
+bool WalkFolder::CreateSubfolder(const std::string& name) {
+  return mkdirat(impl_->fd, name.c_str(), 0777) == 0;
+}
 
 bool WalkFolder::ClearReadOnly(const std::string& name) {
   struct stat st;
@@ -644,7 +662,8 @@ bool WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target) {
     return false;
   }
   const mode_t mode = st.st_mode & 07777;
-  const int out = openat(target.impl_->fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+  const int out =
+      openat(target.impl_->fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
   if (out < 0) {
     const int saved = errno;
     close(in);
@@ -656,7 +675,8 @@ bool WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target) {
     // The copy keeps the source's times and permissions (the creation mask may have narrowed
     // them; a read-only source still gave a writable descriptor, since the file was new).
     const int mask = ProcessUmask();
-    if (mask < 0 || (mode & static_cast<mode_t>(mask)) != 0 || (mode & 07000) != 0) ok = fchmod(out, mode) == 0;
+    if (mask < 0 || (mode & static_cast<mode_t>(mask)) != 0 || (mode & 07000) != 0)
+      ok = fchmod(out, mode) == 0;
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ok = futimens(out, times) == 0 && ok;
   }
