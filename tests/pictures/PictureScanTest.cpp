@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "browser/FileTypeIcons.h"
 #include "browser/ScanLine.h"
 #include "pictures/PicFileType.h"
@@ -74,26 +80,63 @@ TEST(AnalysePictureFolder, ShortFilesNeverStopTheAnalysis) {
   EXPECT_EQ(scan.unreadable, 0);  // an empty file was read: it is only typed "Error"
 }
 
+// Makes an entry that the folder scan lists as a file but that cannot be opened: on Windows a
+// file that another handle holds open without sharing, elsewhere a link to nothing.
+class Unopenable {
+ public:
+  explicit Unopenable(const std::string& path) {
+#ifdef _WIN32
+    WriteFile(path, "locked");
+    const std::u8string u8(path.begin(), path.end());
+    const std::wstring wide = std::filesystem::path(u8).wstring();
+    handle_ = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    made_ = handle_ != INVALID_HANDLE_VALUE;
+#else
+    made_ = fs::CreateSymlink(path + ".missing", path, false);
+#endif
+  }
+  ~Unopenable() {
+#ifdef _WIN32
+    if (made_) CloseHandle(handle_);
+#endif
+  }
+  bool Made() const {
+    return made_;
+  }
+
+ private:
+  bool made_ = false;
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#endif
+};
+
+std::string OpenErrorOf(const std::string& path) {
+  try {
+    GetPicFileType(path);
+  } catch (const CannotOpenFileError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
 TEST(AnalysePictureFolder, UnreadableFilesAreMarkedAndCounted) {
   TempDir dir;
   WriteFile(dir / "good", "GIF87a");
-  // A dangling link lists as a file but cannot be opened.
-  if (!fs::CreateSymlink(dir / "missing1", dir / "broken1", false))
-    GTEST_SKIP() << "this system refuses symbolic links here";
+  Unopenable broken1(dir / "broken1");
+  ASSERT_TRUE(broken1.Made());
   const PictureScan one = AnalysePictureFolder(dir.Slash());
+  ASSERT_EQ(one.rows.size(), 2u);
+  ASSERT_NE(RowNamed(one, "broken1"), nullptr);
   EXPECT_EQ(RowNamed(one, "broken1")->type, "Error");
   EXPECT_EQ(RowNamed(one, "good")->type, "gif");
   EXPECT_EQ(one.unreadable, 1);
-  std::string expected;
-  try {
-    GetPicFileType(dir / "broken1");
-  } catch (const CannotOpenFileError& e) {
-    expected = e.what();
-  }
+  const std::string expected = OpenErrorOf(dir / "broken1");
   EXPECT_EQ(expected.rfind("Cannot open file \"" + (dir / "broken1") + "\". ", 0), 0u) << expected;
   EXPECT_EQ(one.ErrorText(), expected);
 
-  ASSERT_TRUE(fs::CreateSymlink(dir / "missing2", dir / "broken2", false));
+  Unopenable broken2(dir / "broken2");
+  ASSERT_TRUE(broken2.Made());
   const PictureScan two = AnalysePictureFolder(dir.Slash());
   EXPECT_EQ(two.unreadable, 2);
   EXPECT_EQ(two.ErrorText().rfind("2 files could not be read. Cannot open file \"", 0), 0u)
