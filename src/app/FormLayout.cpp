@@ -1,4 +1,7 @@
-// The window description: every control of TFormMain with its name, place and initial value.
+// The window description: every control of TFormMain with its name, kind, place, size and initial
+// value. Controls on the 33-pixel tool panels sit at fixed positions; the rest is aligned by
+// layouts so that enlarging the window widens the lists and status labels while the side panel
+// keeps its width.
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,18 +10,30 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/AboutView.h"
+#include "app/Icons.h"
+#include "app/MakerSite.h"
 #include "app/RowModel.h"
+#include "app/SidePanel.h"
+#include "app/Skin.h"
+#include "app/SkinFrame.h"
+#include "app/SkinWidgets.h"
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
 
 namespace zelvo {
 namespace {
+
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 template <class T>
 T* Named(T* widget, const char* name) {
@@ -26,17 +41,81 @@ T* Named(T* widget, const char* name) {
   return widget;
 }
 
-QTableView* MakeList(QWidget* parent, const char* name, RowModel* model, bool multiSelect) {
+// Places a control at a fixed position in its parent.
+template <class T>
+T* Place(T* widget, int x, int y, int width, int height) {
+  widget->setGeometry(x, y, width, height);
+  return widget;
+}
+
+// A panel of a fixed height whose controls sit at fixed positions.
+QFrame* FixedPanel(QWidget* parent, const char* name, int height) {
+  auto* panel = Named(new QFrame(parent), name);
+  panel->setFixedHeight(height);
+  return panel;
+}
+
+// A horizontal bar of a fixed height whose children are laid out side by side.
+QFrame* Bar(QWidget* parent, const char* name, int height, QHBoxLayout*& row) {
+  auto* bar = FixedPanel(parent, name, height);
+  row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  return bar;
+}
+
+QVBoxLayout* Column(QWidget* parent) {
+  auto* column = new QVBoxLayout(parent);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return column;
+}
+
+QProgressBar* Gauge(QWidget* parent, const char* name) {
+  auto* gauge = Named(new QProgressBar(parent), name);
+  gauge->setRange(0, 100);
+  gauge->setValue(0);
+  gauge->setTextVisible(false);
+  return gauge;
+}
+
+QLabel* RaisedLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = Named(new QLabel(text, parent), name);
+  label->setFrameShape(QFrame::NoFrame);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return label;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, bool hand) {
+  auto* button = Named(new QPushButton(Text(caption), parent), name);
+  if (hand) button->setCursor(Qt::PointingHandCursor);
+  button->setAutoDefault(false);
+  return button;
+}
+
+// A report-style list over `model`: grid lines, whole rows selected, texts not edited in place,
+// the given column widths.
+QTableView* ReportList(QWidget* parent, const char* name, RowModel* model, bool severalRows,
+                       std::initializer_list<int> columnWidths) {
   auto* view = Named(new QTableView(parent), name);
   view->setModel(model);
   view->setShowGrid(true);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
+  view->setSelectionMode(severalRows ? QAbstractItemView::ExtendedSelection
                                      : QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setWordWrap(false);
+  view->setTextElideMode(Qt::ElideRight);
+  view->setIconSize(QSize(16, 16));
+  view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   view->verticalHeader()->hide();
   view->verticalHeader()->setDefaultSectionSize(18);
-  view->setWordWrap(false);
+  view->verticalHeader()->setMinimumSectionSize(16);
+  view->horizontalHeader()->setHighlightSections(false);
+  view->horizontalHeader()->setStretchLastSection(false);
+  view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  int column = 0;
+  for (int width : columnWidths) view->horizontalHeader()->resizeSection(column++, width);
   return view;
 }
 
@@ -44,177 +123,234 @@ QTableView* MakeList(QWidget* parent, const char* name, RowModel* model, bool mu
 
 void TFormMain::BuildLayout() {
   setObjectName(QStringLiteral("FormMain"));
-  setWindowTitle(QString::fromUtf8(kWindowCaption));
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  PageControl1 = Named(new QTabWidget(this), "PageControl1");
-  root->addWidget(PageControl1);
+  setWindowTitle(Text(kWindowCaption));
+  setFont(skin::ProgramFont());
+  setStyleSheet(skin::StyleSheet(font()));
 
-  // Tab 1: file manager.
+  PageControl1 = Named(new QTabWidget(this), "PageControl1");
+  PageControl1->setDocumentMode(false);
+  PageControl1->tabBar()->setExpanding(false);
+  PageControl1->tabBar()->setDrawBase(false);
+  PageControl1->setUsesScrollButtons(true);
+  auto* frame = new SkinFrame(this, PageControl1);
+  frame->setObjectName(QStringLiteral("SkinFrame"));
+
+  // ---- Tab 1: file manager ----
   TabSheet1 = Named(new QWidget, "TabSheet1");
   {
-    auto* v = new QVBoxLayout(TabSheet1);
-    v->setContentsMargins(0, 0, 0, 0);
+    auto* page = Column(TabSheet1);
     Splitter1 = Named(new QSplitter(Qt::Horizontal, TabSheet1), "Splitter1");
-    TreeView1 = Named(new QTreeWidget(Splitter1), "TreeView1");
-    TreeView1->setHeaderHidden(true);
-    auto* computer = tree::AddNode(TreeView1->invisibleRootItem(), QString::fromUtf8("我的电脑"),
-                                   tree::kComputerImage, tree::kComputerImage);
-    tree::AddNode(computer, QStringLiteral("."), tree::kPlaceholderImage, tree::kPlaceholderImage);
-    Panel300 = Named(new QWidget(Splitter1), "Panel300");
-    auto* pv = new QVBoxLayout(Panel300);
-    pv->setContentsMargins(0, 0, 0, 0);
-    ControlBar2 = Named(new QWidget(Panel300), "ControlBar2");
-    Panel19 = Named(new QWidget(ControlBar2), "Panel19");
-    auto* bh = new QHBoxLayout(Panel19);
-    bh->setContentsMargins(0, 0, 0, 0);
-    auto button = [&](const char* name) {
-      auto* b = Named(new QToolButton(Panel19), name);
-      bh->addWidget(b);
-      return b;
-    };
-    FileToolButton1 = button("FileToolButton1");
-    FileToolButton2 = button("FileToolButton2");
-    FileToolButton3 = button("FileToolButton3");
-    FileToolButton4 = button("FileToolButton4");
-    FileToolButton9 = button("FileToolButton9");
-    pv->addWidget(ControlBar2);
-    GroupBox5 = Named(new QWidget(Panel300), "GroupBox5");
-    auto* gv = new QVBoxLayout(GroupBox5);
-    gv->setContentsMargins(0, 0, 0, 0);
-    ListView1Rows = new RowModel({QString::fromUtf8("名称"), QString::fromUtf8("大小(字节)"),
-                                  QString::fromUtf8("修改日期")},
-                                 false, this);
-    ListView1 = MakeList(GroupBox5, "ListView1", ListView1Rows, true);
-    gv->addWidget(ListView1);
-    pv->addWidget(GroupBox5, 1);
-    v->addWidget(Splitter1, 1);
-    Panel130 = Named(new QWidget(TabSheet1), "Panel130");
-    auto* sh = new QHBoxLayout(Panel130);
-    sh->setContentsMargins(0, 0, 0, 0);
-    Gauge1 = Named(new QProgressBar(Panel130), "Gauge1");
-    Gauge1->setRange(0, 100);
-    Gauge1->setValue(0);
-    Gauge1->setTextVisible(false);
-    ZhuanTai = Named(new QLabel(QString::fromUtf8("状态栏"), Panel130), "ZhuanTai");
-    SXxianshi = Named(new QLabel(QStringLiteral("     "), Panel130), "SXxianshi");
-    sh->addWidget(Gauge1);
-    sh->addWidget(ZhuanTai, 1);
-    sh->addWidget(SXxianshi);
-    v->addWidget(Panel130);
-  }
-  PageControl1->addTab(TabSheet1, QString::fromUtf8("文件管理器"));
+    Splitter1->setHandleWidth(10);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setOpaqueResize(true);
 
-  // Tab 2: large files.
+    ExPanel1 = Named(new SidePanel(Text("文件目录浏览"), Splitter1), "ExPanel1");
+    ExPanel1->setMinimumWidth(10);
+    auto* tree = new SkinTree(ExPanel1);
+    TreeView1 = Named(static_cast<QTreeWidget*>(tree), "TreeView1");
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    TreeView1->setIndentation(22);
+    TreeView1->setRootIsDecorated(true);
+    TreeView1->setItemsExpandable(true);
+    TreeView1->setExpandsOnDoubleClick(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TreeView1->setIconSize(QSize(16, 16));
+    TreeView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TreeView1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ExPanel1->SetContent(TreeView1);
+    auto* computer = tree::AddNode(TreeView1->invisibleRootItem(), Text("我的电脑"), tree::kComputerImage,
+                                   tree::kComputerImage);
+    tree::AddNode(computer, QStringLiteral("."), tree::kPlaceholderImage, tree::kPlaceholderImage);
+
+    Panel300 = Named(new QWidget(Splitter1), "Panel300");
+    Panel300->setAttribute(Qt::WA_StyledBackground, true);
+    auto* right = Column(Panel300);
+    ControlBar2 = FixedPanel(Panel300, "ControlBar2", 33);
+    Panel19 = Place(Named(new QWidget(ControlBar2), "Panel19"), 11, 2, 206, 29);
+    Panel19->setAttribute(Qt::WA_StyledBackground, true);
+    int x = 0;
+    auto toolButton = [&](const char* name, const char* hint, icons::Glyph glyph) {
+      auto* button = Place(Named(new QToolButton(Panel19), name), x, 0, 38, 29);
+      button->setCursor(Qt::PointingHandCursor);
+      button->setToolTip(Text(hint));
+      button->setIcon(icons::ToolGlyph(glyph));
+      button->setIconSize(QSize(21, 21));
+      button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+      button->setFocusPolicy(Qt::NoFocus);
+      x += 38;
+      return button;
+    };
+    auto spacer = [&](const char* name) {
+      Place(Named(new QWidget(Panel19), name), x, 0, 7, 29);
+      x += 7;
+    };
+    FileToolButton1 = toolButton("FileToolButton1", "向上", icons::Glyph::Up);
+    spacer("bvl1");
+    FileToolButton2 = toolButton("FileToolButton2", "复制", icons::Glyph::Copy);
+    FileToolButton3 = toolButton("FileToolButton3", "粘贴", icons::Glyph::Paste);
+    FileToolButton4 = toolButton("FileToolButton4", "删除", icons::Glyph::Delete);
+    spacer("bvl2");
+    FileToolButton9 = toolButton("FileToolButton9", "刷新", icons::Glyph::Refresh);
+    right->addWidget(ControlBar2);
+
+    GroupBox5 = Named(new QFrame(Panel300), "GroupBox5");
+    auto* group = Column(GroupBox5);
+    group->setContentsMargins(1, 1, 1, 1);
+    ListView1Rows = new RowModel({Text("名称"), Text("大小(字节)"), Text("修改日期")}, false, this);
+    ListView1 = ReportList(GroupBox5, "ListView1", ListView1Rows, true, {180, 120, 190});
+    group->addWidget(ListView1);
+    right->addWidget(GroupBox5, 1);
+
+    Splitter1->addWidget(ExPanel1);
+    Splitter1->addWidget(Panel300);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({241, 975 - 241 - 10});
+    page->addWidget(Splitter1, 1);
+
+    QHBoxLayout* status = nullptr;
+    Panel130 = Bar(TabSheet1, "Panel130", 20, status);
+    Gauge1 = Gauge(Panel130, "Gauge1");
+    Gauge1->setFixedWidth(176);
+    ZhuanTai = RaisedLabel(Panel130, "ZhuanTai", Text("状态栏"));
+    SXxianshi = RaisedLabel(Panel130, "SXxianshi", QStringLiteral("     "));
+    SXxianshi->setFixedWidth(119);
+    status->addWidget(Gauge1);
+    status->addWidget(ZhuanTai, 1);
+    status->addWidget(SXxianshi);
+    page->addWidget(Panel130);
+  }
+  PageControl1->addTab(TabSheet1, Text("文件管理器"));
+
+  // ---- Tab 2: large files ----
   spSkinTabSheet1 = Named(new QWidget, "spSkinTabSheet1");
   {
-    auto* v = new QVBoxLayout(spSkinTabSheet1);
-    v->setContentsMargins(0, 0, 0, 0);
-    Lgxxtool = Named(new QWidget(spSkinTabSheet1), "Lgxxtool");
-    auto* h = new QHBoxLayout(Lgxxtool);
-    Label1 = Named(new QLabel(QString::fromUtf8("查找文件大于           MB   "), Lgxxtool), "Label1");
-    edtMaxMB = Named(new QLineEdit(QStringLiteral("1024"), Lgxxtool), "edtMaxMB");
-    Label2 = Named(new QLabel(QString::fromUtf8("查找目录 ："), Lgxxtool), "Label2");
-    EditFilePath = Named(new QLineEdit(QStringLiteral("D:\\"), Lgxxtool), "EditFilePath");
-    BtnFindMaxFile = Named(new QPushButton(QString::fromUtf8("开始查找"), Lgxxtool), "BtnFindMaxFile");
-    btnStop = Named(new QPushButton(QString::fromUtf8("停止查找"), Lgxxtool), "btnStop");
-    spSkinButton1 = Named(new QPushButton(QString::fromUtf8("查看目录"), Lgxxtool), "spSkinButton1");
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, edtMaxMB, Label2, EditFilePath, BtnFindMaxFile,
-                                                      btnStop, spSkinButton1})
-      h->addWidget(w);
-    v->addWidget(Lgxxtool);
-    MaxFilelistRows = new RowModel({QString::fromUtf8("名称"), QString::fromUtf8("大小(MB)"),
-                                    QString::fromUtf8("时间"), QString::fromUtf8("路径")},
-                                   true, this);
-    MaxFilelist = MakeList(spSkinTabSheet1, "MaxFilelist", MaxFilelistRows, false);
-    v->addWidget(MaxFilelist, 1);
-    spSkinPanel1 = Named(new QWidget(spSkinTabSheet1), "spSkinPanel1");
-    auto* gh = new QHBoxLayout(spSkinPanel1);
-    gh->setContentsMargins(0, 0, 0, 0);
-    Gauge2 = Named(new QProgressBar(spSkinPanel1), "Gauge2");
-    Gauge2->setRange(0, 100);
-    Gauge2->setValue(0);
-    Gauge2->setTextVisible(false);
-    gh->addWidget(Gauge2);
-    v->addWidget(spSkinPanel1);
-  }
-  PageControl1->addTab(spSkinTabSheet1, QString::fromUtf8("大文件查找"));
+    auto* page = Column(spSkinTabSheet1);
+    Lgxxtool = FixedPanel(spSkinTabSheet1, "Lgxxtool", 33);
+    Label1 =
+        Place(Named(new QLabel(Text("查找文件大于           MB   "), Lgxxtool), "Label1"), 12, 8, 168, 12);
+    edtMaxMB = Place(Named(new QLineEdit(QStringLiteral("1024"), Lgxxtool), "edtMaxMB"), 88, 5, 57, 20);
+    Label2 = Place(Named(new QLabel(Text("查找目录 ："), Lgxxtool), "Label2"), 204, 8, 66, 12);
+    EditFilePath =
+        Place(Named(new QLineEdit(QStringLiteral("D:\\"), Lgxxtool), "EditFilePath"), 272, 5, 369, 20);
+    BtnFindMaxFile = Place(Button(Lgxxtool, "BtnFindMaxFile", "开始查找", true), 658, 2, 65, 26);
+    btnStop = Place(Button(Lgxxtool, "btnStop", "停止查找", true), 730, 2, 65, 26);
+    spSkinButton1 = Place(Button(Lgxxtool, "spSkinButton1", "查看目录", false), 804, 2, 65, 24);
+    page->addWidget(Lgxxtool);
 
-  // Tab 3: picture types.
+    MaxFilelistRows = new RowModel({Text("名称"), Text("大小(MB)"), Text("时间"), Text("路径")}, true, this);
+    MaxFilelist = ReportList(spSkinTabSheet1, "MaxFilelist", MaxFilelistRows, false, {150, 60, 100, 700});
+    page->addWidget(MaxFilelist, 1);
+
+    QHBoxLayout* status = nullptr;
+    spSkinPanel1 = Bar(spSkinTabSheet1, "spSkinPanel1", 20, status);
+    Gauge2 = Gauge(spSkinPanel1, "Gauge2");
+    status->addWidget(Gauge2, 1);
+    page->addWidget(spSkinPanel1);
+  }
+  PageControl1->addTab(spSkinTabSheet1, Text("大文件查找"));
+
+  // ---- Tab 3: picture types ----
   spSkinTabSheet2 = Named(new QWidget, "spSkinTabSheet2");
   {
-    auto* v = new QVBoxLayout(spSkinTabSheet2);
-    v->setContentsMargins(0, 0, 0, 0);
-    spSkinPanel2 = Named(new QWidget(spSkinTabSheet2), "spSkinPanel2");
-    auto* h = new QHBoxLayout(spSkinPanel2);
+    auto* page = Column(spSkinTabSheet2);
+    spSkinPanel2 = FixedPanel(spSkinTabSheet2, "spSkinPanel2", 33);
     spSkinStdLabel2 =
-        Named(new QLabel(QString::fromUtf8("用于分析没有后缀名的图片类型   "), spSkinPanel2), "spSkinStdLabel2");
-    spSkinStdLabel1 = Named(new QLabel(QString::fromUtf8("查找目录 ："), spSkinPanel2), "spSkinStdLabel1");
-    PicDirectorPath = Named(new QLineEdit(spSkinPanel2), "PicDirectorPath");
-    btnFindPicType = Named(new QPushButton(QString::fromUtf8("开始分析"), spSkinPanel2), "btnFindPicType");
-    spSkinButton2 = Named(new QPushButton(QString::fromUtf8("查看文件"), spSkinPanel2), "spSkinButton2");
-    for (QWidget* w : std::initializer_list<QWidget*>{spSkinStdLabel2, spSkinStdLabel1, PicDirectorPath,
-                                                      btnFindPicType, spSkinButton2})
-      h->addWidget(w);
-    v->addWidget(spSkinPanel2);
-    PicFileListViewRows = new RowModel({QString::fromUtf8("名称"), QString::fromUtf8("大小(字节)"),
-                                        QString::fromUtf8("时间"), QString::fromUtf8("类型"),
-                                        QString::fromUtf8("路径")},
-                                       true, this);
-    PicFileListView = MakeList(spSkinTabSheet2, "PicFileListView", PicFileListViewRows, false);
-    v->addWidget(PicFileListView, 1);
-    spSkinPanel3 = Named(new QWidget(spSkinTabSheet2), "spSkinPanel3");
-    auto* sh = new QHBoxLayout(spSkinPanel3);
-    Gauge3 = Named(new QProgressBar(spSkinPanel3), "Gauge3");
-    Gauge3->setRange(0, 100);
-    Gauge3->setValue(0);
-    Gauge3->setTextVisible(false);
-    spSkinLabel1 = Named(new QLabel(QString::fromUtf8("可以修复没用正确扩展名的图片文件"), spSkinPanel3), "spSkinLabel1");
-    btnBatchRename = Named(new QPushButton(QString::fromUtf8("修改修复后缀名"), spSkinPanel3), "btnBatchRename");
-    sh->addWidget(Gauge3);
-    sh->addWidget(spSkinLabel1, 1);
-    sh->addWidget(btnBatchRename);
-    v->addWidget(spSkinPanel3);
-  }
-  PageControl1->addTab(spSkinTabSheet2, QString::fromUtf8("文件图片类型分析"));
+        Place(Named(new QLabel(Text("用于分析没有后缀名的图片类型   "), spSkinPanel2), "spSkinStdLabel2"), 12,
+              8, 186, 12);
+    spSkinStdLabel1 =
+        Place(Named(new QLabel(Text("查找目录 ："), spSkinPanel2), "spSkinStdLabel1"), 183, 8, 66, 12);
+    PicDirectorPath =
+        Place(Named(new QLineEdit(QStringLiteral("D:\\Pictures\\"), spSkinPanel2), "PicDirectorPath"), 251, 5,
+              452, 20);
+    btnFindPicType = Place(Button(spSkinPanel2, "btnFindPicType", "开始分析", true), 707, 4, 63, 20);
+    spSkinButton2 = Place(Button(spSkinPanel2, "spSkinButton2", "查看文件", false), 777, 4, 75, 20);
+    page->addWidget(spSkinPanel2);
 
-  // Tab 4: browser caches.
+    PicFileListViewRows = new RowModel(
+        {Text("名称"), Text("大小(字节)"), Text("时间"), Text("类型"), Text("路径")}, true, this);
+    PicFileListView =
+        ReportList(spSkinTabSheet2, "PicFileListView", PicFileListViewRows, false, {200, 76, 105, 60, 400});
+    page->addWidget(PicFileListView, 1);
+
+    QHBoxLayout* status = nullptr;
+    spSkinPanel3 = Bar(spSkinTabSheet2, "spSkinPanel3", 30, status);
+    Gauge3 = Gauge(spSkinPanel3, "Gauge3");
+    Gauge3->setFixedWidth(176);
+    spSkinLabel1 = RaisedLabel(spSkinPanel3, "spSkinLabel1", Text("可以修复没用正确扩展名的图片文件"));
+    status->addWidget(Gauge3);
+    status->addWidget(spSkinLabel1, 1);
+    // The button lies over the right-hand part of the label, at a fixed place.
+    btnBatchRename = Place(Button(spSkinPanel3, "btnBatchRename", "修改修复后缀名", true), 586, 3, 139, 24);
+    btnBatchRename->raise();
+    page->addWidget(spSkinPanel3);
+  }
+  PageControl1->addTab(spSkinTabSheet2, Text("文件图片类型分析"));
+
+  // ---- Tab 4: browser caches ----
   spSkinTabSheet3 = Named(new QWidget, "spSkinTabSheet3");
   {
-    auto* v = new QVBoxLayout(spSkinTabSheet3);
-    spSkinGroupBox2 = Named(new QWidget(spSkinTabSheet3), "spSkinGroupBox2");
-    auto* g = new QVBoxLayout(spSkinGroupBox2);
-    IEBrowser = Named(new QCheckBox(QStringLiteral("Internet Explorer"), spSkinGroupBox2), "IEBrowser");
+    auto* page = Column(spSkinTabSheet3);
+    auto* group = new CaptionGroupBox(Text("浏览器"), spSkinTabSheet3);
+    spSkinGroupBox2 = Named(static_cast<QWidget*>(group), "spSkinGroupBox2");
+    spSkinGroupBox2->setFixedHeight(154);
+    IEBrowser =
+        Place(Named(new QCheckBox(QStringLiteral("Internet Explorer"), group), "IEBrowser"), 8, 24, 121, 25);
     IEBrowser->setChecked(true);
-    edtIECachePath = Named(new QLineEdit(spSkinGroupBox2), "edtIECachePath");
-    ChromeBrowser = Named(new QCheckBox(QString::fromUtf8("Chrome浏览器"), spSkinGroupBox2), "ChromeBrowser");
-    edtChrome = Named(new QLineEdit(spSkinGroupBox2), "edtChrome");
-    btnDeleteCacheFile = Named(new QPushButton(QString::fromUtf8("删除"), spSkinGroupBox2), "btnDeleteCacheFile");
-    btnOpenFile = Named(new QPushButton(QString::fromUtf8("查看文件"), spSkinGroupBox2), "btnOpenFile");
-    for (QWidget* w : std::initializer_list<QWidget*>{IEBrowser, edtIECachePath, ChromeBrowser, edtChrome,
-                                                      btnDeleteCacheFile, btnOpenFile})
-      g->addWidget(w);
-    v->addWidget(spSkinGroupBox2);
-    spSkinPanel4 = Named(new QWidget(spSkinTabSheet3), "spSkinPanel4");
-    v->addWidget(spSkinPanel4, 1);
+    edtIECachePath = Place(
+        Named(
+            new QLineEdit(
+                QStringLiteral(
+                    "C:\\Documents and Settings\\administrator\\Local Settings\\Temporary Internet Files\\"),
+                group),
+            "edtIECachePath"),
+        129, 28, 593, 20);
+    ChromeBrowser = Place(Named(new QCheckBox(Text("Chrome浏览器"), group), "ChromeBrowser"), 8, 56, 121, 25);
+    ChromeBrowser->setChecked(false);
+    edtChrome = Place(
+        Named(
+            new QLineEdit(
+                QStringLiteral(
+                    "C:\\Users\\Administrator\\AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cache\\"),
+                group),
+            "edtChrome"),
+        129, 60, 593, 20);
+    btnDeleteCacheFile = Place(Button(group, "btnDeleteCacheFile", "删除", false), 269, 98, 82, 22);
+    btnOpenFile = Place(Button(group, "btnOpenFile", "查看文件", false), 400, 97, 72, 24);
+    page->addWidget(spSkinGroupBox2);
+    spSkinPanel4 = Named(new QFrame(spSkinTabSheet3), "spSkinPanel4");
+    page->addWidget(spSkinPanel4, 1);
   }
-  PageControl1->addTab(spSkinTabSheet3, QString::fromUtf8("浏览器缓存管理"));
+  PageControl1->addTab(spSkinTabSheet3, Text("浏览器缓存管理"));
 
-  // Tab 5: About.
+  // ---- Tab 5: About ----
   spSkinTabSheet4 = Named(new QWidget, "spSkinTabSheet4");
   {
-    auto* v = new QVBoxLayout(spSkinTabSheet4);
-    spSkinPanel5 = Named(new QWidget(spSkinTabSheet4), "spSkinPanel5");
-    auto* h = new QHBoxLayout(spSkinPanel5);
-    spSkinButton3 = Named(new QPushButton(spSkinPanel5), "spSkinButton3");
-    h->addWidget(spSkinButton3);
-    v->addWidget(spSkinPanel5);
-    v->addStretch(1);
+    auto* page = Column(spSkinTabSheet4);
+    QHBoxLayout* row = nullptr;
+    spSkinPanel5 = Bar(spSkinTabSheet4, "spSkinPanel5", 25, row);
+    row->setContentsMargins(1, 1, 1, 1);
+    spSkinButton3 = Button(spSkinPanel5, "spSkinButton3", "", true);
+    spSkinButton3->setText(Text("Zelvo电脑文件管理辅助V1.0 是一款免费的电脑文件管理小工具，技术支持：") +
+                           QString::fromLatin1(kSupportAddress));
+    spSkinButton3->setToolTip(QString::fromLatin1(kHomePageUrl));
+    spSkinButton3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    row->addWidget(spSkinButton3);
+    page->addWidget(spSkinPanel5);
+    wb1 = Named(new AboutView(spSkinTabSheet4), "wb1");
+    page->addWidget(wb1, 1);
   }
-  PageControl1->addTab(spSkinTabSheet4, QString::fromUtf8("关于"));
+  PageControl1->addTab(spSkinTabSheet4, Text("关于"));
+
+  for (QWidget* sheet : {TabSheet1, spSkinTabSheet1, spSkinTabSheet2, spSkinTabSheet3, spSkinTabSheet4})
+    sheet->setAttribute(Qt::WA_StyledBackground, true);
 
   PageControl1->setCurrentIndex(3);
-  resize(977, 428);
+  frame->SetClientSize(QSize(977, 428));
 }
 
 }  // namespace zelvo

@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/AboutView.h"
+#include "app/MakerSite.h"
 #include "app/RowModel.h"
 #include "app/UnitCommonFunc.h"
 
@@ -30,7 +32,8 @@ void TFormMain::ConnectHandlers() {
     connect(button, &QAbstractButton::clicked, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
   };
   auto doubleClick = [this](QTableView* view, void (TFormMain::*handler)()) {
-    connect(view, &QAbstractItemView::doubleClicked, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+    connect(view, &QAbstractItemView::doubleClicked, this,
+            [this, handler] { Guard([&] { (this->*handler)(); }); });
   };
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { Guard([&] { PageControl1Change(); }); });
   connect(TreeView1, &QTreeWidget::currentItemChanged, this,
@@ -74,8 +77,13 @@ void TFormMain::FormShow() {
   EditFilePath->setText(QString::fromStdString(services_.programFolder));
 }
 
-void TFormMain::PageControl1Change() {}
+void TFormMain::PageControl1Change() {
+  // Each visit of the About tab loads the product page again; the outcome is not reported.
+  if (PageControl1->currentIndex() == 4) wb1->Navigate(QUrl(QString::fromLatin1(kProductPageUrl)));
+}
 
-void TFormMain::spSkinButton3Click() {}
+void TFormMain::spSkinButton3Click() {
+  services_.shell.Open(kHomePageUrl);
+}
 
 }  // namespace zelvo

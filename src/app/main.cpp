@@ -1,33 +1,50 @@
 #include <QApplication>
+#include <QByteArray>
+#include <QStyleFactory>
 
+#include "app/DesktopHotkeys.h"
 #include "app/QtDialogs.h"
 #include "app/UnitMain.h"
 #include "platform/Fs.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
-// Until a system-wide registrar is available here, every combination is refused: entries stay
-// waiting, silently.
-class NoHotkeys : public zelvo::HotkeyRegistrar {
- public:
-  bool Register(int, unsigned, unsigned) override { return false; }
-  bool Unregister(int) override { return false; }
-};
+// Chromium (the About tab's browser) refuses to start as root unless its sandbox is switched off.
+void AllowWebViewAsRoot() {
+#ifndef _WIN32
+  if (geteuid() != 0) return;
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (flags.contains("--no-sandbox")) return;
+  if (!flags.isEmpty()) flags += ' ';
+  flags += "--no-sandbox";
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+#endif
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  AllowWebViewAsRoot();
+  // The web view shares its drawing contexts with the window; this must be set before the
+  // application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(zelvo::kApplicationTitle));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(zelvo::kApplicationTitle));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
   auto shell = zelvo::CreateSystemShell();
   auto registry = zelvo::CreateSystemRegistry();
   auto volumes = zelvo::CreateSystemVolumeSource();
   zelvo::QtDialogs dialogs;
-  NoHotkeys hotkeys;
-  zelvo::TFormMain window(zelvo::Services{*shell, dialogs, *registry, *volumes, hotkeys,
-                                          zelvo::fs::ProgramFolder()});
+  // System-wide hotkeys of this desktop; made after the application object (it uses its display
+  // connection) and destroyed after the window.
+  auto hotkeys = zelvo::CreateDesktopHotkeyRegistrar();
+  zelvo::TFormMain window(
+      zelvo::Services{*shell, dialogs, *registry, *volumes, *hotkeys, zelvo::fs::ProgramFolder()});
   zelvo::FormMain = &window;
   dialogs.SetOwner(&window);
   window.move(238, 238);

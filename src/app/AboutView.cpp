@@ -1,0 +1,85 @@
+#include "app/AboutView.h"
+
+#include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "app/MakerSite.h"
+#include "app/UnitMain.h"
+
+namespace zelvo {
+
+AboutView::AboutView(QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+}
+
+void AboutView::Navigate(const QUrl& url) {
+  if (!browser_) {
+    browser_ = new QWebEngineView(this);
+    browser_->setObjectName(QStringLiteral("AboutBrowser"));
+    layout()->addWidget(browser_);
+    connect(browser_->page(), &QWebEnginePage::loadingChanged, this, &AboutView::LoadingChanged);
+  }
+  requested_ = url;
+  builtIn_ = false;
+  browser_->load(url);
+}
+
+void AboutView::LoadingChanged(const QWebEngineLoadingInfo& info) {
+  // Only the end of the load last asked for counts; a load replaced by a newer one is stopped
+  // or fails on its way out and is passed over.
+  if (builtIn_) {
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) emit PageShown(true);
+    return;
+  }
+  if (info.url() != requested_) return;
+  if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !info.isErrorPage()) {
+    emit PageShown(false);
+  } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
+             (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.isErrorPage())) {
+    builtIn_ = true;
+    browser_->setHtml(BuiltInPage(), QUrl(QStringLiteral("about:blank")));
+  }
+}
+
+QString AboutView::BuiltInPage() {
+  const QString title = QString::fromUtf8(kWindowCaption);
+  const QString support = QString::fromLatin1(kSupportAddress);
+  const QString host = QString::fromLatin1(kMakerHost);
+  return QString::fromUtf8(R"(<!DOCTYPE html>
+<html lang="zh-CN"><head><meta charset="utf-8"><title>关于</title>
+<style>
+  body { margin: 0; font-family: "SimSun", "WenQuanYi Micro Hei", sans-serif; font-size: 13px;
+         color: #1b3352; background: linear-gradient(#ffffff, #eef3f9); min-height: 100vh; }
+  .card { max-width: 640px; margin: 28px auto; background: #ffffff; border: 1px solid #c3d1e2;
+          border-radius: 6px; box-shadow: 0 2px 10px rgba(31, 78, 134, 0.12); overflow: hidden; }
+  .head { background: linear-gradient(#3e7cc0, #2a62a0); color: #ffffff; padding: 16px 22px; }
+  .head h1 { margin: 0; font-size: 20px; }
+  .head p { margin: 6px 0 0; opacity: 0.85; }
+  .body { padding: 14px 22px 18px; line-height: 1.7; }
+  ul { margin: 6px 0 10px 18px; padding: 0; }
+  .note { color: #6a7f99; font-size: 12px; border-top: 1px solid #e1e8f1; padding-top: 8px; }
+</style></head>
+<body><div class="card">
+  <div class="head"><h1>%1</h1><p>电脑文件管理小工具</p></div>
+  <div class="body">
+    <ul>
+      <li>文件管理器：浏览磁盘与文件夹，复制、粘贴、删除文件</li>
+      <li>大文件查找：找出超过指定大小的文件</li>
+      <li>文件图片类型分析：按文件内容识别图片类型并修复扩展名</li>
+      <li>浏览器缓存管理：查看并清理浏览器缓存</li>
+    </ul>
+    <p>技术支持：%2</p>
+    <p class="note">暂时无法打开产品主页（%3），这里显示的是本程序自带的说明。</p>
+  </div>
+</div></body></html>)")
+      .arg(title.toHtmlEscaped(), support.toHtmlEscaped(), host.toHtmlEscaped());
+}
+
+}  // namespace zelvo
