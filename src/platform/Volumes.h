@@ -43,4 +43,8 @@ std::string DriveRoot(const std::string& drive);
 
 std::unique_ptr<VolumeSource> CreateSystemVolumeSource();
 
+// True when the existing folder `path` is the root of a file system: "C:\" or a folder that a
+// volume is mounted on under Windows; "/" or any mount point elsewhere.
+bool IsVolumeRoot(const std::string& path);
+
 }  // namespace zelvo

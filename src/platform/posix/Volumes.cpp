@@ -187,4 +187,12 @@ std::unique_ptr<VolumeSource> CreateSystemVolumeSource() {
   return std::make_unique<PosixVolumes>();
 }
 
+bool IsVolumeRoot(const std::string& path) {
+  struct stat self, parent;
+  if (path.empty() || stat(path.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
+  if (stat((path + "/..").c_str(), &parent) != 0) return false;
+  // A mount point sits on another device than its parent; "/" is its own parent.
+  return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
 }  // namespace zelvo

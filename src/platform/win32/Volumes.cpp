@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "platform/win32/WinText.h"
 
 namespace zelvo {
@@ -51,6 +53,24 @@ std::string DriveRoot(const std::string& drive) {
 
 std::unique_ptr<VolumeSource> CreateSystemVolumeSource() {
   return std::make_unique<Win32Volumes>();
+}
+
+bool IsVolumeRoot(const std::string& path) {
+  const std::wstring w = win::Widen(path);
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD n = GetFullPathNameW(w.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n + 1);
+    n = GetFullPathNameW(w.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  if (n == 0 || n >= full.size()) return false;
+  full.resize(n);
+  if (full.back() != L'\\' && full.back() != L'/') full.push_back(L'\\');
+  std::wstring volume(full.size() + 1, L'\0');
+  if (!GetVolumePathNameW(full.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) return false;
+  volume.resize(wcslen(volume.c_str()));
+  return CompareStringOrdinal(volume.c_str(), static_cast<int>(volume.size()), full.c_str(),
+                              static_cast<int>(full.size()), TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace zelvo
