@@ -19,6 +19,10 @@ const std::vector<Command>& AllCommands() {
        RunRepair},
       {"caches", "caches [--json]",
        "Shows the Internet Explorer and Chrome cache folders of the current user.", RunCaches},
+      {"empty-cache", "empty-cache FOLDER",
+       "Deletes everything inside a cache folder, keeping the folder; refuses a text that is not a real, "
+       "non-root, non-home folder.",
+       RunEmptyCache},
   };
   return commands;
 }

@@ -22,6 +22,7 @@ int RunLarge(const std::vector<std::string>& words, Io& io);
 int RunTypes(const std::vector<std::string>& words, Io& io);
 int RunRepair(const std::vector<std::string>& words, Io& io);
 int RunCaches(const std::vector<std::string>& words, Io& io);
+int RunEmptyCache(const std::vector<std::string>& words, Io& io);
 
 // Writes "zelvo-cli: <message>" on standard error and returns kExitFailed.
 int Fail(Io& io, const std::string& message);
