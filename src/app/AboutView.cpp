@@ -55,9 +55,10 @@ QString AboutView::BuiltInPage() {
   return QString::fromUtf8(R"(<!DOCTYPE html>
 <html lang="zh-CN"><head><meta charset="utf-8"><title>关于</title>
 <style>
-  body { margin: 0; font-family: "SimSun", "WenQuanYi Micro Hei", sans-serif; font-size: 13px;
-         color: #1b3352; background: linear-gradient(#ffffff, #eef3f9); min-height: 100vh; }
-  .card { max-width: 640px; margin: 28px auto; background: #ffffff; border: 1px solid #c3d1e2;
+  html { background: linear-gradient(#ffffff, #eef3f9) fixed; height: 100%; }
+  body { margin: 0; padding: 24px 12px; font-family: "SimSun", "WenQuanYi Micro Hei", sans-serif;
+         font-size: 13px; color: #1b3352; }
+  .card { max-width: 640px; margin: 0 auto; background: #ffffff; border: 1px solid #c3d1e2;
           border-radius: 6px; box-shadow: 0 2px 10px rgba(31, 78, 134, 0.12); overflow: hidden; }
   .head { background: linear-gradient(#3e7cc0, #2a62a0); color: #ffffff; padding: 16px 22px; }
   .head h1 { margin: 0; font-size: 20px; }

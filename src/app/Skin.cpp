@@ -1,9 +1,72 @@
 #include "app/Skin.h"
 
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
 #include <QStringList>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
 
 namespace zelvo::skin {
+namespace {
+
+// Fusion, with the check boxes (of check box controls and of list rows) drawn as white boxes with
+// a blue frame and a blue tick.
+class SkinStyle : public QProxyStyle {
+ public:
+  SkinStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_IndicatorCheckBox && element != PE_IndicatorItemViewItemCheck) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    const bool enabled = option->state & State_Enabled;
+    const bool hot = option->state & State_MouseOver;
+    const bool on = option->state & State_On;
+    const bool partly = option->state & State_NoChange;
+    const int side = std::min({option->rect.width(), option->rect.height(), 13});
+    QRectF box(0, 0, side, side);
+    box.moveCenter(QRectF(option->rect).center());
+    box.adjust(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QLinearGradient fill(box.topLeft(), box.bottomLeft());
+    fill.setColorAt(0, Qt::white);
+    fill.setColorAt(1, enabled ? QColor(0xe8, 0xf0, 0xf9) : QColor(0xee, 0xf0, 0xf3));
+    painter->setBrush(fill);
+    painter->setPen(enabled ? (hot ? QColor(0x3d, 0x7c, 0xc9) : QColor(0x6f, 0x91, 0xbd))
+                            : QColor(0xb8, 0xc5, 0xd6));
+    painter->drawRoundedRect(box, 2, 2);
+    const QColor ink = enabled ? QColor(0x1f, 0x5c, 0xa8) : QColor(0x9a, 0xa7, 0xb8);
+    if (on) {
+      QPainterPath tick;
+      tick.moveTo(box.left() + box.width() * 0.22, box.top() + box.height() * 0.52);
+      tick.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.72);
+      tick.lineTo(box.left() + box.width() * 0.78, box.top() + box.height() * 0.28);
+      QPen pen(ink, 1.8);
+      pen.setCapStyle(Qt::RoundCap);
+      pen.setJoinStyle(Qt::RoundJoin);
+      painter->setPen(pen);
+      painter->setBrush(Qt::NoBrush);
+      painter->drawPath(tick);
+    } else if (partly) {
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(ink);
+      painter->drawRect(box.adjusted(3, 3, -3, -3));
+    }
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+QStyle* CreateStyle() {
+  return new SkinStyle;
+}
 
 QFont ProgramFont() {
   const QStringList families = QFontDatabase::families();
@@ -55,7 +118,8 @@ QTabBar::tab:selected {
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eaf0f7, stop:1 #d6e1ee);
   border: none; border-top: 1px solid #b4c6dc;
 }
-#Panel300, #Panel19, #spSkinTabSheet1, #spSkinTabSheet2, #spSkinTabSheet3, #spSkinTabSheet4, #TabSheet1 {
+#Panel19 { background: transparent; }
+#Panel300, #spSkinTabSheet1, #spSkinTabSheet2, #spSkinTabSheet3, #spSkinTabSheet4, #TabSheet1 {
   background: #eef3f9;
 }
 #GroupBox5, #spSkinPanel4, #spSkinPanel5 {

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+class QStyle;
+
 // The program's look: one font, one palette of colours and the style sheet that draws the
 // controls with them. The frame, the caption bars and the tree lines are painted by the classes
 // in SkinFrame.h, SidePanel.h and SkinWidgets.h with the same colours.
@@ -12,6 +14,10 @@ namespace zelvo::skin {
 // "宋体" (SimSun) at 12 pixels where the system has it; elsewhere WenQuanYi Micro Hei, which
 // holds the Chinese glyphs the captions need, at the same size.
 QFont ProgramFont();
+
+// The program's widget style: Fusion with check boxes drawn in the program's colours. The
+// application takes it before the window is made.
+QStyle* CreateStyle();
 
 // The style sheet of the main window and everything inside it, writing with `font`.
 QString StyleSheet(const QFont& font);

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QByteArray>
-#include <QStyleFactory>
 
 #include "app/QtDialogs.h"
+#include "app/Skin.h"
 #include "app/UnitMain.h"
 #include "platform/Fs.h"
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(zelvo::kApplicationTitle));
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setStyle(zelvo::skin::CreateStyle());
 
   auto shell = zelvo::CreateSystemShell();
   auto registry = zelvo::CreateSystemRegistry();
