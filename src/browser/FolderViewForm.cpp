@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTreeWidget>
 #include <exception>
@@ -128,6 +129,17 @@ class ListingBuilder {
   QString time_;
 };
 
+// Selects `node` and lists it right here, rather than through the tree's selection signal: the
+// double click and the up button show no message for any error, and the signal's handler
+// would show a failed listing in the error box.
+void SelectAndList(TFormMain& form, QTreeWidgetItem* node) {
+  {
+    const QSignalBlocker quiet(form.TreeView1);
+    form.TreeView1->setCurrentItem(node);
+  }
+  form.TreeView1Change(node);
+}
+
 std::size_t CountLines(std::string_view text) {
   std::size_t n = 0;
   for (std::size_t at = text.find(kLineBreak); at != std::string_view::npos;
@@ -246,7 +258,7 @@ void TFormMain::ListView1DblClick() {
     const QString name = ListedNameOf(ListView1Rows->At(row));
     for (int i = 0; i < node->childCount(); ++i) {
       if (node->child(i)->text(0) == name) {
-        TreeView1->setCurrentItem(node->child(i));
+        SelectAndList(*this, node->child(i));
         return;
       }
     }
@@ -258,7 +270,7 @@ void TFormMain::FileToolButton1Click() {
   try {
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node) return;
-    if (node != TreeView1->topLevelItem(0) && node->parent()) TreeView1->setCurrentItem(node->parent());
+    if (node != TreeView1->topLevelItem(0) && node->parent()) SelectAndList(*this, node->parent());
     TreeView1->setFocus();
   } catch (const std::exception&) {
   }
