@@ -1,0 +1,278 @@
+// How fast a folder is typed by content, against a bare read of every file's head and against
+// file(1).
+//
+//   bench_pictures [--files N] [--runs R] [--dir PATH] [--keep] [--only NAME]
+//
+// Makes a folder of N files (10,000 by default: pictures, programs, text and short files with
+// mixed signatures, and a few sparse files of several GiB) unless --dir names an existing one,
+// then times, best of R runs each, interleaved, with the folder in the cache:
+//   bare      readdir() and, for every entry that is not a folder, open + read 5 bytes + close
+//   scan      ScanFolder alone: the scan lines that the analysis starts from
+//   analyse   AnalysePictureFolder: the folder scan and the type of every file
+//   window    the "开始分析" button of the window: the analysis, then the rows
+//   file      file --mime-type -- every file of the folder
+// and prints the elapsed and CPU times (user + system; file's own from wait4) with the ratios.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/RowModel.h"
+#include "app/UnitMain.h"
+#include "browser/ScanFolder.h"
+#include "browser/ScanLine.h"
+#include "pictures/PictureScan.h"
+#include "support/FakeServices.h"
+
+extern char** environ;
+
+namespace zelvo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+double Seconds(const struct timeval& tv) {
+  return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+}
+
+double ProcessCpu() {
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  return Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
+}
+
+double g_childCpu = 0;
+
+void MakeFile(const std::string& path, const std::string& head, off_t size) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || write(fd, head.data(), head.size()) != static_cast<ssize_t>(head.size()) ||
+      (size > static_cast<off_t>(head.size()) && ftruncate(fd, size) != 0)) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  close(fd);
+}
+
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+// Files with the heads of every kind the detection knows and some it does not; most are small
+// (their content is written out), every 500th is a sparse file of 2 to 6 GiB.
+void MakeFolder(const std::string& dir, long files) {
+  const std::string filler(600, 'z');
+  const std::vector<std::string> heads = {
+      Bytes({0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10}) + "JFIF" + filler,
+      Bytes({0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}) + filler,
+      "GIF89a" + filler,
+      "BM" + Bytes({0x36, 0x00, 0x0C, 0x00}) + filler,
+      Bytes({0x4D, 0x5A, 0x90, 0x00, 0x03, 0x00}) + filler,
+      Bytes({0x4D, 0x5A, 0x50, 0x00, 0x02, 0x00}) + filler,
+      "II*" + Bytes({0x00}) + filler,
+      "8BPS" + filler,
+      "CWS" + filler,
+      "plain text, nothing to see here\n" + filler,
+      "x",
+      "",
+  };
+  for (long i = 0; i < files; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s/img_%06ld%s", dir.c_str(), i, i % 4 == 0 ? ".dat" : "");
+    const std::string& head = heads[static_cast<std::size_t>(i) % heads.size()];
+    const off_t size = i % 500 == 7 ? (2LL + i % 5) << 30 : 0;
+    MakeFile(name, head.empty() && size ? "\x89PNG" : head, size);
+  }
+}
+
+// The floor: every entry's first five bytes.
+long BareLoop(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return -1;
+  long n = 0;
+  unsigned char head[5];
+  while (struct dirent* e = readdir(d)) {
+    if (e->d_type == DT_DIR) continue;
+    const int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) continue;
+    if (read(fd, head, sizeof head) >= 0) ++n;
+    close(fd);
+  }
+  closedir(d);
+  return n;
+}
+
+long Run(const std::vector<std::string>& args) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  long lines = 0;
+  char buf[65536];
+  for (ssize_t r; (r = read(fds[0], buf, sizeof buf)) > 0;) lines += std::count(buf, buf + r, '\n');
+  close(fds[0]);
+  if (rc != 0) return -1;
+  int status = 0;
+  struct rusage ru {};
+  wait4(pid, &status, 0, &ru);
+  g_childCpu = Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? lines : -1;
+}
+
+struct Measure {
+  std::string name;
+  std::function<long()> run;  // returns the number of files typed
+  bool external = false;
+  double best = 1e30;
+  double bestCpu = 1e30;
+  long found = -1;
+};
+
+int Main(int argc, char** argv) {
+  int runs = 5;
+  long files = 10000;
+  std::string dir, only;
+  bool keep = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+      runs = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--files") && i + 1 < argc)
+      files = std::atol(argv[++i]);
+    else if (!std::strcmp(argv[i], "--dir") && i + 1 < argc)
+      dir = argv[++i];
+    else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+      only = argv[++i];
+    else if (!std::strcmp(argv[i], "--keep"))
+      keep = true;
+  }
+  const bool made = dir.empty();
+  if (made) {
+    char tmpl[] = "/tmp/zelvo-bench-pictures-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+      std::perror("mkdtemp");
+      return 1;
+    }
+    dir = tmpl;
+    MakeFolder(dir, files);
+    std::printf("made %s with %ld files\n", dir.c_str(), files);
+  }
+  std::vector<std::string> fileArgs = {"file", "--mime-type", "--"};
+  {
+    DIR* d = opendir(dir.c_str());
+    while (struct dirent* e = d ? readdir(d) : nullptr)
+      if (e->d_type != DT_DIR) fileArgs.push_back(dir + "/" + e->d_name);
+    if (d) closedir(d);
+  }
+
+  test::FakeWorld world;
+  TFormMain form(world.services());
+  form.show();
+  form.PageControl1->setCurrentWidget(form.spSkinTabSheet2);
+  QApplication::processEvents();
+  const std::string folder = dir + "/";
+
+  std::vector<Measure> measures = {
+      {"bare", [&] { return BareLoop(dir); }},
+      {"scan",
+       [&] {
+         long lines = 0;
+         ForEachLine(ScanFolder(folder), [&lines](std::string_view) { ++lines; });
+         return lines;
+       }},
+      {"analyse",
+       [&] {
+         long typed = 0;
+         for (const PictureRow& row : AnalysePictureFolder(folder).rows) typed += row.folder ? 0 : 1;
+         return typed;
+       }},
+      {"window",
+       [&] {
+         form.PicDirectorPath->setText(QString::fromStdString(folder));
+         form.btnFindPicType->click();
+         return static_cast<long>(form.PicFileListViewRows->rowCount());
+       }},
+      {"file", [&] { return Run(fileArgs); }, true},
+  };
+  if (!only.empty()) {
+    for (Measure& m : measures)
+      if (m.name == only)
+        for (int r = 0; r < runs; ++r) std::printf("%s typed %ld\n", m.name.c_str(), m.run());
+    return 0;
+  }
+  for (Measure& m : measures) m.found = m.run();
+  for (int r = 0; r < runs; ++r) {
+    for (Measure& m : measures) {
+      const double cpuStart = ProcessCpu();
+      const auto start = Clock::now();
+      const long found = m.run();
+      m.best = std::min(m.best, Seconds(Clock::now() - start));
+      m.bestCpu = std::min(m.bestCpu, m.external ? g_childCpu : ProcessCpu() - cpuStart);
+      if (found != m.found) std::printf("%s typed %ld, then %ld\n", m.name.c_str(), m.found, found);
+    }
+  }
+
+  std::map<std::string, double> t, c;
+  std::printf("\n%-8s %12s %12s %7s\n", "", "elapsed (s)", "cpu (s)", "files");
+  for (const Measure& m : measures) {
+    std::printf("%-8s %12.4f %12.4f %7ld\n", m.name.c_str(), m.best, m.bestCpu, m.found);
+    t[m.name] = m.best;
+    c[m.name] = m.bestCpu;
+  }
+  bool same = true;
+  for (const Measure& m : measures) same = same && m.found == measures[0].found;
+  std::printf("\nsame number of files everywhere: %s\n", same ? "yes" : "NO");
+  std::printf("%-17s %8s %8s\n", "ratio", "elapsed", "cpu");
+  const auto ratio = [&](const char* label, const char* a, const char* b, const char* goal) {
+    std::printf("%-17s %8.2f %8.2f   %s\n", label, t[a] / t[b], c[a] / c[b], goal);
+  };
+  ratio("file / analyse", "file", "analyse", "(goal >= 30)");
+  ratio("analyse / bare", "analyse", "bare", "(goal <= 1.5)");
+  ratio("window / analyse", "window", "analyse", "");
+  ratio("file / bare", "file", "bare", "");
+  ratio("scan / bare", "scan", "bare", "(the scan's share of the analysis)");
+
+  if (made && !keep) {
+    const std::string command = "rm -rf '" + dir + "'";
+    if (std::system(command.c_str()) != 0) std::printf("could not remove %s\n", dir.c_str());
+  }
+  return same ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace zelvo
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  return zelvo::Main(argc, argv);
+}
