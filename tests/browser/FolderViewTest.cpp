@@ -17,6 +17,7 @@
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
 #include "browser/ScanLine.h"
+#include "platform/Fs.h"
 #include "support/FakeServices.h"
 #include "support/FormProbe.h"
 #include "support/TempDir.h"
@@ -223,6 +224,23 @@ class FolderViewTest : public QObject {
     QCOMPARE(photos->childCount(), 0);
     QVERIFY(w.form->isEnabled());
   }
+
+#ifndef _WIN32
+  // A link to a folder is listed as a folder and can be gone into like one.
+  void folderLinkOpensLikeAFolder() {
+    Window w;
+    QVERIFY(fs::CreateSymlink(w.dir / "Photos", w.dir / "Shortcut", true));
+    w.SelectDrive();
+    const int row = w.RowOf("Shortcut");
+    QVERIFY(row >= 0 && row < 3);
+    QCOMPARE(w.Rows().At(row).imageIndex, 4);
+    w.SelectRow(row);
+    w.form->ListView1DblClick();
+    QCOMPARE(w.Tree()->currentItem()->text(0), QStringLiteral("Shortcut"));
+    QCOMPARE(w.ListedFolder(), w.dir.Slash() + "Shortcut" + kPathSep);
+    QCOMPARE(w.Captions(), (QStringList{"2012", "cover.bmp"}));
+  }
+#endif
 
   void placeholderSelectionChangesNothing() {
     Window w;
