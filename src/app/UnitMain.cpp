@@ -21,6 +21,7 @@ TFormMain* FormMain = nullptr;
 TFormMain::TFormMain(Services services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
   BuildLayout();
   ConnectHandlers();
+  BuildHotKeys();
 }
 
 TFormMain::~TFormMain() = default;

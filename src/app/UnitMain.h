@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HotKeySpy.h"
 #include "app/Services.h"
 
 class QCheckBox;
@@ -36,7 +37,7 @@ inline constexpr char kWindowCaption[] = "Zelvo电脑文件管理辅助V1.0";
 // The one main window: its five tabs with every control, the state that the handlers share, and
 // the handlers themselves. The handlers of each tab are defined in the folder of the subsystem
 // that owns them (the *Form.cpp files); this header declares them all.
-class TFormMain : public QWidget {
+class TFormMain : public QWidget, public HotKeyOwner {
   Q_OBJECT
 
  public:
@@ -162,8 +163,10 @@ class TFormMain : public QWidget {
   QPushButton* spSkinButton3 = nullptr;
   AboutView* wb1 = nullptr;
 
-  // The hotkey monitor.
-  THotKeySpy* HotKeySpy1 = nullptr;
+  // The hotkey monitor; the window owns it. The window is a form, the kind of owner a monitor
+  // needs.
+  std::unique_ptr<THotKeySpy> HotKeySpy1;
+  bool IsForm() const override { return true; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -175,6 +178,9 @@ class TFormMain : public QWidget {
   void BuildLayout();
   // Connects every control event to its handler, each through Guard().
   void ConnectHandlers();
+  // Creates HotKeySpy1 with its entries, each applied through its setters, then finishes its
+  // loading: Ctrl+F12 is held while the window lives.
+  void BuildHotKeys();
 
   // Helpers of the file-manager handlers.
   void ListFolder(QTreeWidgetItem* Node);

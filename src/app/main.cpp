@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "app/DesktopHotkeys.h"
 #include "app/QtDialogs.h"
 #include "app/Skin.h"
 #include "app/UnitMain.h"
@@ -11,14 +12,6 @@
 #endif
 
 namespace {
-
-// Until a system-wide registrar is available here, every combination is refused: entries stay
-// waiting, silently.
-class NoHotkeys : public zelvo::HotkeyRegistrar {
- public:
-  bool Register(int, unsigned, unsigned) override { return false; }
-  bool Unregister(int) override { return false; }
-};
 
 // Chromium (the About tab's browser) refuses to start as root unless its sandbox is switched off.
 void AllowWebViewAsRoot() {
@@ -47,9 +40,11 @@ int main(int argc, char** argv) {
   auto registry = zelvo::CreateSystemRegistry();
   auto volumes = zelvo::CreateSystemVolumeSource();
   zelvo::QtDialogs dialogs;
-  NoHotkeys hotkeys;
+  // System-wide hotkeys of this desktop; made after the application object (it uses its display
+  // connection) and destroyed after the window.
+  auto hotkeys = zelvo::CreateDesktopHotkeyRegistrar();
   zelvo::TFormMain window(
-      zelvo::Services{*shell, dialogs, *registry, *volumes, hotkeys, zelvo::fs::ProgramFolder()});
+      zelvo::Services{*shell, dialogs, *registry, *volumes, *hotkeys, zelvo::fs::ProgramFolder()});
   zelvo::FormMain = &window;
   dialogs.SetOwner(&window);
   window.move(238, 238);
