@@ -3,11 +3,15 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "StubbornEntries.h"
 #include "TreeSnapshot.h"
 #include "app/RowModel.h"
+#include "app/TreeNodes.h"
 #include "app/UnitMain.h"
 #include "platform/Fs.h"
 #include "support/FakeServices.h"
@@ -80,6 +84,32 @@ struct Window {
   std::string Status() const { return form.ZhuanTai->text().toStdString(); }
   void SetStatus(const std::string& text) { form.ZhuanTai->setText(QString::fromStdString(text)); }
   std::string& CopyList() { return FormProbe::CopyList(form); }
+
+  // Lists `folder` through the tree, as a user would: a drive node for the root and one folder
+  // node per part of the path below it, the last one selected. POSIX paths only.
+  void ListThroughTree(const std::string& folder) {
+    QTreeWidgetItem* node = tree::AddNode(form.TreeView1->topLevelItem(0), QStringLiteral("/"), 1, 1);
+    std::size_t start = 1;
+    while (start < folder.size()) {
+      std::size_t end = folder.find('/', start);
+      if (end == std::string::npos) end = folder.size();
+      if (end > start)
+        node = tree::AddNode(node, QString::fromStdString(folder.substr(start, end - start)),
+                             tree::kFolderImage, tree::kFolderSelectedImage);
+      start = end + 1;
+    }
+    form.TreeView1->setCurrentItem(node);
+  }
+  // Selects the listed row of that name.
+  void SelectNamed(const std::string& name) {
+    for (int i = 0; i < form.ListView1Rows->rowCount(); ++i)
+      if (form.ListView1Rows->At(i).listedName.toStdString() == name) Select({i});
+  }
+  std::vector<std::string> RowNames() const {
+    std::vector<std::string> names;
+    for (const Row& r : form.ListView1Rows->Rows()) names.push_back(r.listedName.toStdString());
+    return names;
+  }
 };
 
 std::string Q(const std::string& s) {
@@ -358,6 +388,74 @@ class FileOpsFormTest : public QObject {
     QVERIFY(!fs::Exists(dir / "real.txt"));
     QCOMPARE(ReadFile(dir / "shown.txt"), std::string("s"));
   }
+
+  // A name that would leave the listed folder names no entry of it: such rows are skipped.
+  void RowsWhoseNamesLeaveTheFolderAreSkipped() {
+    TempDir dir;
+    WriteFile(dir / "x.txt", "x");
+    WriteFile(dir / "sub/y.txt", "y");
+    const auto before = SnapshotTree(dir.Path());
+    Window w;
+    w.List(dir / "sub" + kPathSep, {FolderRow(".."), FolderRow("."),
+                                    FileRow(".." + std::string(1, kPathSep) + "x.txt"), FileRow("")});
+    w.SelectAll();
+    w.form.FileToolButton2Click();
+    QCOMPARE(w.CopyList(), std::string());
+    w.form.FileToolButton4Click();
+    QCOMPARE(SnapshotTree(dir.Path()), before);
+  }
+
+#ifndef _WIN32
+  // ---- with a real listing and its refresh ----
+
+  void PasteEndsWithTheRefreshedListing() {
+    TempDir dir;
+    WriteFile(dir / "x.txt", "x");
+    Window w;
+    w.ListThroughTree(dir.Path());
+    QCOMPARE(FormProbe::ListedFolder(w.form), dir.Slash());
+    w.SelectNamed("x.txt");
+    w.form.FileToolButton2Click();
+    w.form.FileToolButton3Click();
+    std::vector<std::string> names = w.RowNames();
+    std::sort(names.begin(), names.end());  // the rows keep the file system's order
+    QCOMPARE(names, (std::vector<std::string>{"x.txt", "复件(1)x.txt"}));
+    QCOMPARE(w.Status(), "2个对象    当前路径：" + dir.Slash());
+  }
+
+  void PasteWithoutTheListingFlagDoesNotRefresh() {
+    TempDir dir;
+    WriteFile(dir / "x.txt", "x");
+    Window w;
+    w.ListThroughTree(dir.Path());
+    w.SelectNamed("x.txt");
+    w.form.FileToolButton2Click();
+    WriteFile(dir / "later.txt", "l");
+    FormProbe::LocalListing(w.form) = 0;
+    w.form.FileToolButton3Click();
+    QCOMPARE(w.RowNames(), std::vector<std::string>{"x.txt"});
+    QVERIFY(!fs::Exists(dir / "复件(1)x.txt"));
+  }
+
+  // The refresh after a delete writes its own status text while the folder still has entries;
+  // once the folder is empty the outcome of the last row stays.
+  void DeleteEndsWithTheRefreshedListing() {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "a");
+    WriteFile(dir / "b.txt", "b");
+    WriteFile(dir / "sub/c.txt", "c");
+    Window w;
+    w.ListThroughTree(dir.Path());
+    w.SelectNamed("a.txt");
+    w.form.FileToolButton4Click();
+    QCOMPARE(w.Status(), "2个对象    当前路径：" + dir.Slash());
+    w.SelectAll();
+    w.form.FileToolButton4Click();
+    QVERIFY(w.RowNames().empty());
+    QCOMPARE(w.Status(), "删除文件: " + dir / "b.txt" + " 成功 ");
+    QVERIFY(SnapshotTree(dir.Path()).empty());
+  }
+#endif
 
   void AnUndeletableEntryIsReportedAsFailure() {
     TempDir dir;

@@ -443,12 +443,20 @@ int ProcessUmask() {
   return mask;
 }
 
+// The walk opens sources without blocking (a pipe that took a file's place must not hang it);
+// should a file system then refuse to wait for data, the descriptor goes back to blocking reads.
+bool ClearNonBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // Copies `size` bytes (the size the source had when it was opened) from `in` to `out`: in the
 // kernel where it can, with a large buffer otherwise. An empty source is read once, since some
 // files report no size and still have content.
 bool CopyData(int in, int out, off_t size) {
   off_t done = 0;
   bool kernel = size > 0;
+  if (size >= (off_t{1} << 20)) posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // larger read-ahead
   while (kernel && done < size) {
     const ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(size - done), 0);
     if (n > 0) {
@@ -457,6 +465,7 @@ bool CopyData(int in, int out, off_t size) {
     }
     if (n == 0) return true;  // the source became shorter meanwhile
     if (errno == EINTR) continue;
+    if (errno == EAGAIN && ClearNonBlocking(in)) continue;
     if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
       return false;
     kernel = false;  // this pair of files needs plain reads and writes
@@ -469,6 +478,7 @@ bool CopyData(int in, int out, off_t size) {
     const ssize_t r = read(in, buf.get(), kBuffer);
     if (r < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN && ClearNonBlocking(in)) continue;
       return false;
     }
     if (r == 0) return true;
