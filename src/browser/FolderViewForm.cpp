@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "app/RowModel.h"

@@ -17,7 +17,8 @@ namespace {
 constexpr uint32_t kAttrVolumeLabel = 0x8;
 
 // The part of a line before its name: the mark, the time field and, for a file, the size and
-// "|". Large enough for a 20-digit size with six separators of up to 8 bytes each.
+// "|". Large enough for the longest time field, a 20-digit size with six separators of up to 8
+// bytes each, and the rest.
 class LineHead {
  public:
   void Clear() { len_ = 0; }
@@ -72,8 +73,7 @@ class TimeField {
   void Format(fs::FileTime t) {
     const fs::LocalTime lt = fs::ToLocalTime(t);
     if (lt.year < 0 || lt.year > 9999) {
-      text_ = FormatScanTime(t);
-      if (text_.size() > 64) text_.resize(64);
+      text_ = FormatScanTime(t);  // at most 23 characters, for any int year
       return;
     }
     LineHead f;
@@ -103,7 +103,7 @@ std::string ScanFolder(const std::string& folder) {
   if (!reader.IsOpen()) return {};
 
   std::string thousands = locale::ThousandsSeparator();
-  if (thousands.size() > 8) thousands = ",";
+  if (thousands.size() > 8) thousands = ",";  // no locale has one this long; LineHead relies on it
   TimeField time;
   LineHead head;
   // Folder lines go straight into the result; file lines wait in their own buffer until the
