@@ -5,7 +5,11 @@
 namespace zelvo {
 
 void QtDialogs::ShowError(const std::string& text, const std::string& caption) {
-  QMessageBox::critical(owner_, QString::fromStdString(caption), QString::fromStdString(text));
+  // Modal over the window: an error icon, the message, and a single OK button.
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::Ok, owner_);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
 }
 
 bool QtDialogs::AskYesNo(const std::string& text, const std::string& caption) {

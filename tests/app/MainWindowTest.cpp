@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -22,6 +24,7 @@
 
 #include "app/AboutView.h"
 #include "app/MakerSite.h"
+#include "app/QtDialogs.h"
 #include "app/RowModel.h"
 #include "app/SidePanel.h"
 #include "app/SkinFrame.h"
@@ -502,6 +505,45 @@ class MainWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(w.world.dialogs.shown[0].text), shown);
     QCOMPARE(w.world.dialogs.shown[0].caption, std::string(kApplicationTitle));
     QCOMPARE(w.world.dialogs.shown[0].kind, std::string("error"));
+  }
+
+  void theRealErrorBoxHasAnErrorIconAndOneOkButton() {
+    Window w;
+    w.Show();
+    QtDialogs dialogs;
+    dialogs.SetOwner(w.form.get());
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton*> buttons;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      seen = true;
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      buttons = box->buttons();
+      box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.ShowError("Stream read error.", kApplicationTitle);
+    QVERIFY(seen);
+    QCOMPARE(title, U("Zelvo文件管理辅助V1.0"));
+    QCOMPARE(text, QStringLiteral("Stream read error."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons.size(), 1);
+  }
+
+  void aRightClickSelectsTheNodeUnderTheMouse() {
+    Window w;
+    w.Show();
+    w.form->PageControl1->setCurrentIndex(0);
+    QTreeWidget* tree = w.form->TreeView1;
+    QTreeWidgetItem* computer = tree->topLevelItem(0);
+    QVERIFY(tree->currentItem() != computer);
+    const QRect rect = tree->visualItemRect(computer);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, rect.center());
+    QCOMPARE(tree->currentItem(), computer);
   }
 
   void aboutButtonOpensTheHomePageThroughTheShell() {
