@@ -78,7 +78,11 @@ TEST(FindMaxFiles, LineHasDateSizeBarAndFullPath) {
   // Surrounding blanks and a missing final separator are both taken care of.
   const auto lines = Find("  " + dir.Path() + " ", 0);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "\\" + FormatScanTime(1330938420) + "3|" + dir.Slash() + "report.doc");
+  std::string expected(1, '\\');
+  expected += FormatScanTime(1330938420);
+  expected += "3|";
+  expected += dir / "report.doc";
+  EXPECT_EQ(lines[0], expected);
   EXPECT_EQ(lines[0], FoundFileLine(1330938420, 3 * kMiB, dir / "report.doc"));
 }
 
