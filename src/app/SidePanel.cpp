@@ -85,13 +85,16 @@ SidePanel::SidePanel(const QString& caption, QWidget* parent) : QFrame(parent), 
                      "QToolButton:hover { background: rgba(255, 255, 255, 60); }"));
   row->addWidget(rollButton_);
   column->addWidget(captionBar_);
+  // Keeps the caption bar at the top while the content is hidden (folded).
+  column->addStretch(0);
   connect(rollButton_, &QToolButton::clicked, this, [this] { SetRolledUp(!rolledUp_); });
 }
 
 void SidePanel::SetContent(QWidget* content) {
   content_ = content;
   content->setParent(this);
-  static_cast<QVBoxLayout*>(layout())->addWidget(content, 1);
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  column->insertWidget(1, content, 1);
   content->setVisible(!rolledUp_);
 }
 
@@ -104,10 +107,12 @@ void SidePanel::SetRolledUp(bool rolledUp) {
     openMinimumWidth_ = minimumWidth();
     if (content_) content_->hide();
     captionLabel_->hide();
+    captionBar_->layout()->setContentsMargins(0, 0, 0, 0);
     setFixedWidth(kRolledWidth);
   } else {
     setMinimumWidth(openMinimumWidth_);
     setMaximumWidth(QWIDGETSIZE_MAX);
+    captionBar_->layout()->setContentsMargins(6, 0, 1, 0);
     captionLabel_->show();
     if (content_) content_->show();
   }
@@ -137,7 +142,7 @@ void SidePanel::paintEvent(QPaintEvent* event) {
   p.drawRect(rect().adjusted(0, 0, -1, -1));
   if (!rolledUp_) return;
   // The folded strip: the caption written downwards.
-  const QRect strip = rect().adjusted(1, kCaptionHeight, -1, -1);
+  const QRect strip = rect().adjusted(1, kCaptionHeight + 1, -1, -1);
   QLinearGradient g(strip.topLeft(), strip.topRight());
   g.setColorAt(0, skin::kPanelTop);
   g.setColorAt(1, skin::kPanelBottom);

@@ -397,6 +397,8 @@ class MainWindowTest : public QObject {
     QVERIFY(panel->IsRolledUp());
     QCOMPARE(panel->width(), SidePanel::kRolledWidth);
     QVERIFY(!w.form->TreeView1->isVisible());
+    QVERIFY(panel->CaptionBar()->y() <= 1);
+    QVERIFY(panel->RollButton()->isVisible());
     QCOMPARE(w.form->Panel300->width(), rightWidth + panelWidth - SidePanel::kRolledWidth);
     QTest::mouseClick(panel->RollButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
