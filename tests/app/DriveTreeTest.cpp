@@ -85,6 +85,20 @@ class DriveTreeTest : public QObject {
     QCOMPARE(w.world.volumes.probed, candidates);
   }
 
+  void selectingTheComputerNodeShowsTheDrives() {
+    Window w({{"/", true, DriveType::Fixed}, {"/media/cd", true, DriveType::CdRom}});
+    w.form->show();
+    QCOMPARE(FormProbe::LocalListing(*w.form), 0);
+    w.form->TreeView1->setCurrentItem(w.Computer());
+    QCOMPARE(w.Computer()->childCount(), 2);
+    QCOMPARE(w.Computer()->child(1)->text(0), QStringLiteral("/media/cd"));
+    QCOMPARE(w.form->ListView1Rows->rowCount(), 2);
+    QCOMPARE(FormProbe::LocalListing(*w.form), 1);
+    QVERIFY(FormProbe::ListedFolder(*w.form).empty());
+    QCOMPARE(w.form->ZhuanTai->text(), QString::fromUtf8("状态栏"));
+    QVERIFY(w.world.dialogs.shown.empty());
+  }
+
   void getComputerNeitherSelectsNorExpandsNorWritesTheStatus() {
     Window w(MixedDrives());
     w.form->show();
