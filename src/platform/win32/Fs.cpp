@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <cstddef>
 #include <cwchar>
 #include <vector>
 
@@ -55,19 +56,20 @@ struct ReparseData {
   USHORT printLength;
 };
 
-// The path that an open handle finally names, as the system resolves it ("" when it cannot say).
-std::wstring FinalPath(HANDLE h) {
-  std::wstring buf(MAX_PATH, L'\0');
+// The path of an open file within its volume ("\\Users\\u\\x"), as the system resolved it when
+// the file was opened; "" when the system cannot say.
+std::wstring NameInVolume(HANDLE h) {
+  std::vector<unsigned char> buf(sizeof(FILE_NAME_INFO) + 1024 * sizeof(wchar_t));
   for (;;) {
-    const DWORD n =
-        GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
-    if (n == 0) return {};
-    if (n < buf.size()) {
-      buf.resize(n);
-      return buf;
-    }
-    buf.resize(n + 1);
+    if (GetFileInformationByHandleEx(h, FileNameInfo, buf.data(), static_cast<DWORD>(buf.size()))) break;
+    if (GetLastError() != ERROR_MORE_DATA || buf.size() > (1u << 20)) return {};
+    buf.resize(buf.size() * 4);
   }
+  FILE_NAME_INFO info;
+  memcpy(&info, buf.data(), sizeof info);
+  std::wstring name(info.FileNameLength / sizeof(wchar_t), L'\0');
+  memcpy(name.data(), buf.data() + offsetof(FILE_NAME_INFO, FileName), name.size() * sizeof(wchar_t));
+  return name;
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
@@ -77,9 +79,10 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
 
 // Removes the entry `path` itself: a file, an empty folder, or a link of either kind (never the
 // link's target). The entry is opened without following a final link and the deletion goes
-// through that same handle. Before that, the handle's resolved name must be the entry's own
-// name in its folder: where the system follows a link despite being told not to (Wine opens the
-// link's target), deleting through the handle would delete the target, and the call is refused.
+// through that same handle. Before that, the name the handle was resolved to must be the entry's
+// own name in its (resolved) folder: where the system follows a link despite being told not to
+// (Wine opens the link's target), deleting through the handle would delete the target, and the
+// call is refused instead.
 bool DeleteEntry(const std::wstring& path) {
   std::wstring full(MAX_PATH, L'\0');
   for (;;) {
@@ -104,16 +107,16 @@ bool DeleteEntry(const std::wstring& path) {
       full.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!h.Valid()) return false;
-  const std::wstring entryFinal = FinalPath(h.Get());
-  if (!entryFinal.empty()) {
+  const std::wstring opened = NameInVolume(h.Get());
+  if (!opened.empty()) {
     win::UniqueHandle p(CreateFileW(parent.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    std::wstring expected = p.Valid() ? FinalPath(p.Get()) : std::wstring();
+    std::wstring expected = p.Valid() ? NameInVolume(p.Get()) : std::wstring();
     if (expected.empty()) return false;
     if (!IsSep(expected.back())) expected.push_back(L'\\');
     expected += name;
-    if (!SamePath(entryFinal, expected)) {
+    if (!SamePath(opened, expected)) {
       SetLastError(ERROR_CANT_ACCESS_FILE);
       return false;
     }
