@@ -50,111 +50,22 @@ unsigned ModifierFlags(TModifiers modifiers);
 
 // The keys an entry can name; vkNone stands for no key at all. The name after "vk" is the key's
 // display name.
+// clang-format off
 enum TVirtKey : uint8_t {
-  vkNone,
-  vkCancel,
-  vkBack,
-  vkTab,
-  vkClear,
-  vkReturn,
-  vkPause,
-  vkCapital,
-  vkEscape,
-  vkSpace,
-  vkPrior,
-  vkNext,
-  vkEnd,
-  vkHome,
-  vkLeft,
-  vkUp,
-  vkRight,
-  vkDown,
-  vkSelect,
-  vkExecute,
-  vkSnapshot,
-  vkInsert,
-  vkDelete,
-  vkHelp,
-  vk0,
-  vk1,
-  vk2,
-  vk3,
-  vk4,
-  vk5,
-  vk6,
-  vk7,
-  vk8,
-  vk9,
-  vkA,
-  vkB,
-  vkC,
-  vkD,
-  vkE,
-  vkF,
-  vkG,
-  vkH,
-  vkI,
-  vkJ,
-  vkK,
-  vkL,
-  vkM,
-  vkN,
-  vkO,
-  vkP,
-  vkQ,
-  vkR,
-  vkS,
-  vkT,
-  vkU,
-  vkV,
-  vkW,
-  vkX,
-  vkY,
-  vkZ,
-  vkNumpad0,
-  vkNumpad1,
-  vkNumpad2,
-  vkNumpad3,
-  vkNumpad4,
-  vkNumpad5,
-  vkNumpad6,
-  vkNumpad7,
-  vkNumpad8,
-  vkNumpad9,
-  vkMultiply,
-  vkAdd,
-  vkSeparator,
-  vkSubtract,
-  vkDecimal,
-  vkDivide,
-  vkF1,
-  vkF2,
-  vkF3,
-  vkF4,
-  vkF5,
-  vkF6,
-  vkF7,
-  vkF8,
-  vkF9,
-  vkF10,
-  vkF11,
-  vkF12,
-  vkF13,
-  vkF14,
-  vkF15,
-  vkF16,
-  vkF17,
-  vkF18,
-  vkF19,
-  vkF20,
-  vkF21,
-  vkF22,
-  vkF23,
-  vkF24,
-  vkNumlock,
-  vkScroll,
-  vkApps,
+  vkNone, vkCancel, vkBack, vkTab, vkClear, vkReturn, vkPause, vkCapital, vkEscape, vkSpace,
+  vkPrior, vkNext, vkEnd, vkHome, vkLeft, vkUp, vkRight, vkDown, vkSelect, vkExecute,
+  vkSnapshot, vkInsert, vkDelete, vkHelp,
+  vk0, vk1, vk2, vk3, vk4, vk5, vk6, vk7, vk8, vk9,
+  vkA, vkB, vkC, vkD, vkE, vkF, vkG, vkH, vkI, vkJ, vkK, vkL, vkM,
+  vkN, vkO, vkP, vkQ, vkR, vkS, vkT, vkU, vkV, vkW, vkX, vkY, vkZ,
+  vkNumpad0, vkNumpad1, vkNumpad2, vkNumpad3, vkNumpad4,
+  vkNumpad5, vkNumpad6, vkNumpad7, vkNumpad8, vkNumpad9,
+  vkMultiply, vkAdd, vkSeparator, vkSubtract, vkDecimal, vkDivide,
+  vkF1, vkF2, vkF3, vkF4, vkF5, vkF6, vkF7, vkF8, vkF9, vkF10, vkF11, vkF12,
+  vkF13, vkF14, vkF15, vkF16, vkF17, vkF18, vkF19, vkF20, vkF21, vkF22, vkF23, vkF24,
+  vkNumlock, vkScroll, vkApps,
 };
+// clang-format on
 inline constexpr int kVirtKeyCount = vkApps + 1;
 
 // The Windows virtual-key code of a key (0 for vkNone).
@@ -166,6 +77,13 @@ const char* VirtKeyName(TVirtKey key);
 using THotKeyEvent = std::function<void(THotKeySpy* Sender, uint16_t HotKeyIndex)>;
 // An entry's own callback; Sender is the monitor.
 using THotKeyItemEvent = std::function<void(THotKeySpy* Sender)>;
+
+// The three states of an entry.
+enum class THotKeyState {
+  Disabled,  // Enabled is false: the entry is not meant to hold anything
+  Waiting,   // Enabled but not held: no key, or the system refused the combination
+  Active,    // Enabled and held
+};
 
 // One entry: a key with its modifier keys. Disabled (not Enabled; nothing held), waiting (Enabled
 // but not Registered: no key, or the system refused the combination) or active (Enabled and
@@ -182,6 +100,10 @@ class THotKeyItem {
   TVirtKey VirtKey() const { return VirtKey_; }
   bool Registered() const { return Registered_; }
   const THotKeyItemEvent& OnHotKey() const { return OnHotKey_; }
+  THotKeyState State() const {
+    if (!Enabled_) return THotKeyState::Disabled;
+    return Registered_ ? THotKeyState::Active : THotKeyState::Waiting;
+  }
 
   // True holds the combination (when there is a key), false releases it.
   void SetEnabled(bool value);

@@ -210,9 +210,12 @@ class X11HotkeysTest : public QObject {
     // With Caps Lock on as well.
     TypeKeys({QStringLiteral("Caps_Lock"), QStringLiteral("ctrl+F12"), QStringLiteral("Caps_Lock")});
     QTRY_COMPARE(log.size(), size_t(4));
+    // And with Num Lock on.
+    TypeKeys({QStringLiteral("Num_Lock"), QStringLiteral("ctrl+F12"), QStringLiteral("Num_Lock")});
+    QTRY_COMPARE(log.size(), size_t(6));
     // Nothing else arrives: Esc and F12 alone were not held.
     QTest::qWait(200);
-    QCOMPARE(log.size(), size_t(4));
+    QCOMPARE(log.size(), size_t(6));
   }
 
   void windowHoldsCtrlF12WhileItLives() {
