@@ -186,6 +186,8 @@ SkinFrame::SkinFrame(QWidget* window, QWidget* body) : QObject(window), window_(
   systemMenu_->addSeparator();
   QAction* close = add("CloseAction", QString::fromUtf8("关闭(&C)"), [this] { window_->close(); });
   close->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  // Alt+F4 also works where no window manager provides it.
+  window->addAction(close);
   connect(systemMenu_, &QMenu::aboutToShow, this, &SkinFrame::UpdateMenuActions);
 
   connect(caption_->systemMenu, &QToolButton::clicked, this, &SkinFrame::ShowSystemMenu);
