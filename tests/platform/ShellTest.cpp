@@ -1,13 +1,15 @@
 // The POSIX shell opener hands its target to xdg-open and never waits for it. The test puts an
-// xdg-open of its own first on PATH: it records its argument after a pause.
+// xdg-open of its own first on PATH: after a pause it appends its argument to a log.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/Shell.h"
 #include "support/TempDir.h"
@@ -15,36 +17,41 @@
 namespace zelvo {
 namespace {
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 TEST(Shell, OpensThroughXdgOpenWithoutWaiting) {
   test::TempDir tmp;
-  const std::string record = tmp / "opened.txt";
+  const std::string log = tmp / "opened.log";
   const std::string script = tmp / "xdg-open";
-  test::WriteFile(script, "#!/bin/sh\nsleep 1\nprintf '%s' \"$1\" > '" + record + ".part'\nmv '" + record +
-                              ".part' '" + record + "'\n");
+  test::WriteFile(script, "#!/bin/sh\nsleep 1\nprintf '%s\\n' \"$1\" >> '" + log + "'\n");
   ASSERT_EQ(chmod(script.c_str(), 0755), 0);
   const char* oldPath = std::getenv("PATH");
   const std::string savedPath = oldPath ? oldPath : "";
   setenv("PATH", (tmp.Path() + ":" + savedPath).c_str(), 1);
 
   auto shell = CreateSystemShell();
-  const auto start = std::chrono::steady_clock::now();
   shell->Open("/some folder/with blanks");
   shell->Open("-looks-like-an-option");
-  const auto took = std::chrono::steady_clock::now() - start;
   setenv("PATH", savedPath.c_str(), 1);
   // Open returned before the opener had done its work.
-  EXPECT_FALSE(fs::Exists(record)) << "Open waited for the opener";
-  (void)took;
+  EXPECT_FALSE(fs::Exists(log)) << "Open waited for the opener";
 
-  // The opener runs on its own and gets the target as one argument.
-  bool seen = false;
-  for (int i = 0; i < 200 && !seen; ++i) {
+  // Each opener runs on its own and gets the target as one argument; a leading "-" cannot pass
+  // for an option.
+  std::vector<std::string> got;
+  for (int i = 0; i < 200 && got.size() < 2; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    seen = fs::Exists(record) && !test::ReadFile(record).empty();
+    got = Lines(test::ReadFile(log));
   }
-  ASSERT_TRUE(seen);
-  const std::string got = test::ReadFile(record);
-  EXPECT_TRUE(got == "/some folder/with blanks" || got == "./-looks-like-an-option") << got;
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1], "/some folder/with blanks");
+  EXPECT_EQ(got[0], "./-looks-like-an-option");
 }
 
 }  // namespace
