@@ -86,9 +86,13 @@ QFont ProgramFont() {
 QString StyleSheet(const QFont& font) {
   // Light blue-grey panels, white lists, a deep blue frame. Every size that the window layout
   // depends on (tab strip 20 high, one-pixel page frame) is fixed here.
-  const QString fontRule = QStringLiteral("QWidget { font-family: \"%1\"; font-size: %2px; }\n")
-                               .arg(font.family())
-                               .arg(font.pixelSize());
+  QString fontRule = QStringLiteral("QWidget { font-family: \"%1\"; font-size: %2px; }\n")
+                         .arg(font.family())
+                         .arg(font.pixelSize());
+  // Label1 places "MB" after the size edit with spaces, counting on SimSun's half-width spaces.
+  // Without SimSun, the monospaced WenQuanYi face has the same widths (Latin half, Chinese full).
+  if (font.family().startsWith(QStringLiteral("WenQuanYi"), Qt::CaseInsensitive))
+    fontRule += QStringLiteral("#Label1 { font-family: \"WenQuanYi Micro Hei Mono\"; }\n");
   return fontRule + QStringLiteral(R"(
 #FormMain { background: #2a62a0; }
 QWidget { color: #1b3352; }

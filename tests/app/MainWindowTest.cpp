@@ -458,6 +458,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.form->ListView1->font().pixelSize(), 12);
   }
 
+  void theMegabyteUnitShowsBesideTheSizeEdit() {
+    Window w;
+    w.Show();
+    w.form->PageControl1->setCurrentIndex(1);
+    const QFontMetrics metrics(w.form->Label1->font());
+    const QString text = w.form->Label1->text();
+    const int unitLeft =
+        w.form->Label1->x() + metrics.horizontalAdvance(text.left(text.indexOf(QStringLiteral("MB"))));
+    QVERIFY2(unitLeft >= w.form->edtMaxMB->geometry().right(), qPrintable(QString::number(unitLeft)));
+    QVERIFY(unitLeft + metrics.horizontalAdvance(QStringLiteral("MB")) <= w.form->Label2->x());
+  }
+
   void errorEscapingAHandlerReachesTheErrorBox() {
     Window w;
     // A "Cache" value that is not text makes FormShow fail at its first step.
