@@ -26,6 +26,8 @@ void TFormMain::FileToolButton2Click() {
   // Entries are whole paths: with no folder listed nothing could name a real place.
   if (!fs::IsAbsolute(ListedFolder)) return;
   for (const SelectedRow& row : selected) {
+    // The list holds one entry per line: a name with a line break in it cannot be an entry.
+    if (row.name.find_first_of("\r\n") != std::string::npos) continue;
     if (IsFileRow(row.imageIndex)) {
       CopyList += ListedFolder + row.name + CopyListSeparator;
     } else if (IsFolderRow(row.imageIndex)) {

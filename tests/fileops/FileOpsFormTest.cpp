@@ -154,6 +154,13 @@ class FileOpsFormTest : public QObject {
     QCOMPARE(w.CopyList(), dir / "real.txt" + "\r\n");
   }
 
+  void NamesWithLineBreaksAreNotCollected() {
+    TempDir dir;
+    Window w;
+    w.Copy(dir.Slash(), {FileRow("a\nb.txt"), FolderRow("c\rd"), FileRow("ok.txt")});
+    QCOMPARE(w.CopyList(), dir / "ok.txt" + "\r\n");
+  }
+
   void DriveRowsAreNotCollected() {
     Window w;
     w.Copy("", {DriveRow("C:", 0), DriveRow("D:", 1), DriveRow("E:", 2), DriveRow("F:", 3)});
