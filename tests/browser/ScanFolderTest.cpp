@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,61 @@ TEST_F(ScanFolderTest, TimeField) {
 #endif
     const std::string text = ScanFolder(dir.Slash());
     EXPECT_EQ(text, "*" + want + "d\r\n\\" + want + "0|f\r\n");
+  }
+}
+
+// Every entry's time field is the platform's own local time of its last-write time, whatever
+// the zone does: summer time switching on and off, offsets of half and quarter hours, changes
+// at odd moments, and the offsets with seconds of old local mean times.
+TEST_F(ScanFolderTest, TimeFieldFollowsTheZone) {
+  std::vector<int64_t> times;
+  std::mt19937_64 random(20121205);
+  for (int i = 0; i < 150; ++i)  // 1901 to 2200
+    times.push_back(-2145916800 + static_cast<int64_t>(random() % 9403200000ULL));
+  // Around the summer-time changes of 2021 in America and Europe, minute by minute and at the
+  // seconds on either side of each hour.
+  for (const int64_t change : {1615705200LL, 1636264800LL, 1616893200LL, 1635642000LL}) {
+    for (int64_t m = -90; m <= 90; m += 7) times.push_back(change + m * 60);
+    for (const int64_t d : {-3601, -3600, -3599, -61, -60, -59, -1, 0, 1, 59, 60, 3599, 3600})
+      times.push_back(change + d);
+  }
+  times.push_back(0);
+  times.push_back(-1);
+
+  std::vector<std::string> zones;
+#ifdef _WIN32
+  zones.push_back("");  // the machine's
+#else
+  zones = {"CST-8",       "EST5EDT,M3.2.0,M11.1.0",
+           "IST-5:30",    "NPT-5:45",
+           "LMT-0:19:32", "AAA-0:30BBB-1:15,M3.5.0/2:15,M10.5.0/3:10"};
+  for (const char* name : {"Europe/Amsterdam", "America/St_Johns", "Asia/Kolkata", "Australia/Lord_Howe"})
+    if (fs::Exists(std::string("/usr/share/zoneinfo/") + name)) zones.push_back(name);
+#endif
+
+  TempDir dir;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    std::string file = "f";
+    file += std::to_string(i);
+    const std::string name = dir / file;
+    test::WriteFile(name, "");
+    test::SetMTime(name, times[i]);
+  }
+  for (const std::string& zone : zones) {
+    SCOPED_TRACE(zone);
+#ifndef _WIN32
+    setenv("TZ", zone.c_str(), 1);
+    tzset();
+#endif
+    std::size_t checked = 0;
+    for (const std::string& line : Lines(ScanFolder(dir.Slash()))) {
+      const ScanLine s = SplitScanLine(line);
+      const std::size_t i = std::stoul(std::string(NameField(s.rest).substr(1)));
+      ASSERT_LT(i, times.size());
+      EXPECT_EQ(s.time, FormatScanTime(times[i])) << "time " << times[i];
+      ++checked;
+    }
+    EXPECT_EQ(checked, times.size());
   }
 }
 
