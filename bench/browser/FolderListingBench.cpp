@@ -140,7 +140,7 @@ Timing RunQuiet(const std::vector<std::string>& args) {
 
 int Run(int argc, char** argv) {
   long files = 100000;
-  int runs = 7;
+  int runs = 11;
   std::string dir;
   bool keep = false;
   for (int i = 1; i < argc; ++i) {
@@ -192,7 +192,11 @@ int Run(int argc, char** argv) {
   int rows = 0;
   std::vector<Method> methods = {
       {"floor (readdir + fstatat)", [&] { return Measure([&] { FloorLoop(dir); }); }},
-      {"ScanFolder", [&] { return Measure([&] { scan = ScanFolder(slash); }); }},
+      {"ScanFolder",
+       [&] {
+         std::string().swap(scan);  // the last result is freed before the clock starts
+         return Measure([&] { scan = ScanFolder(slash); });
+       }},
       {"full listing (scan, rows, reset)",
        [&] {
          // Selecting the drive node lists the folder. Before it the drive list is shown, so that
