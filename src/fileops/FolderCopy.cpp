@@ -6,7 +6,11 @@
 namespace zelvo {
 namespace {
 
-void CopyContents(fs::WalkFolder& source, fs::WalkFolder& target, TreeCopyReport& report) {
+// `made` is the folder the copy goes into: should the source tree reach it by a way the check
+// before the paste could not see (a bind mount, a folder moved meanwhile), the walk does not
+// descend into its own copy.
+void CopyContents(fs::WalkFolder& source, fs::WalkFolder& target, const fs::FileId& made,
+                  TreeCopyReport& report) {
   while (source.Next()) {
     const std::string name = source.Name();
     switch (source.Kind()) {
@@ -24,7 +28,12 @@ void CopyContents(fs::WalkFolder& source, fs::WalkFolder& target, TreeCopyReport
           ++report.unreadableFolders;
           break;
         }
-        CopyContents(subSource, subTarget, report);
+        fs::FileId id;
+        if (subSource.Id(id) && id == made) {
+          ++report.skippedSelf;
+          break;
+        }
+        CopyContents(subSource, subTarget, made, report);
         break;
       }
       case fs::EntryType::Link:
@@ -49,11 +58,12 @@ void CopyFolderTree(const std::string& source, const std::string& target, TreeCo
   const std::string to = WithoutTrailingSeparators(target);
   fs::CreateDirectories(to);
   fs::WalkFolder into;
-  if (!into.Open(to)) {
+  fs::FileId made;
+  if (!into.Open(to) || !into.Id(made)) {
     ++report.failedFolders;
     return;
   }
-  CopyContents(from, into, report);
+  CopyContents(from, into, made, report);
 }
 
 bool IsSameOrInside(const std::string& place, const std::string& folder) {
@@ -98,11 +108,12 @@ FolderPasteResult PasteFolder(const std::string& source, const std::string& targ
   }
   result.target = claimed + kPathSep;
   fs::WalkFolder targetFolderOpen;
-  if (!targetFolderOpen.Open(claimed)) {
+  fs::FileId made;
+  if (!targetFolderOpen.Open(claimed) || !targetFolderOpen.Id(made)) {
     result.status = FolderPasteStatus::TargetUnavailable;
     return result;
   }
-  CopyContents(sourceFolder, targetFolderOpen, result.report);
+  CopyContents(sourceFolder, targetFolderOpen, made, result.report);
   result.status = FolderPasteStatus::Pasted;
   return result;
 }

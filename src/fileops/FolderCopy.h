@@ -12,6 +12,7 @@ struct TreeCopyReport {
   std::size_t failedFiles = 0;            // files (and pipes, devices) not copied
   std::size_t unreadableFolders = 0;      // source folders that could not be read (made empty)
   std::size_t failedFolders = 0;          // target folders that could not be made
+  std::size_t skippedSelf = 0;            // the copy itself met inside the source (left empty)
 };
 
 // Copies the contents of the folder `source`, at every depth, into the folder `target`, which

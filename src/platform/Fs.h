@@ -248,6 +248,8 @@ class WalkFolder {
   int ErrorCode() const;
   // The path the folder was opened under, for messages.
   const std::string& Path() const;
+  // The identity of the folder itself (see FileId).
+  bool Id(FileId& out) const;
 
   // Moves to the next entry ("." and ".." are never returned). False at the end or on an error.
   bool Next();

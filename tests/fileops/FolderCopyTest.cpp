@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FileopsLinks.h"
+#include "StubbornEntries.h"
 #include "TreeSnapshot.h"
 #include "platform/Fs.h"
 #include "support/TempDir.h"
@@ -134,6 +135,25 @@ TEST(FolderCopyTest, ATargetReachedThroughALinkIntoTheSourceIsRefused) {
       PasteFolder(fs::JoinPath(layout, "src") + kPathSep, fs::JoinPath(layout, "viainner") + kPathSep);
   EXPECT_EQ(r.status, FolderPasteStatus::IntoItself);
   EXPECT_EQ(SnapshotTree(layout), before);
+}
+
+// A target inside the source that no path shows (a bind mount of a sub-folder): the walk meets
+// its own copy and does not descend into it, so the paste ends.
+TEST(FolderCopyTest, TheWalkNeverDescendsIntoItsOwnCopy) {
+  TempDir dir;
+  WriteFile(dir / "src/a.txt", "a");
+  WriteFile(dir / "src/inner/b.txt", "b");
+  FolderPasteResult r;
+  {
+    test::BindMount view(dir / "src/inner", dir / "view");
+    if (!view.Refusal().empty()) GTEST_SKIP() << view.Refusal();
+    r = PasteFolder(dir / "src" + kPathSep, dir / "view" + kPathSep);
+  }
+  ASSERT_EQ(r.status, FolderPasteStatus::Pasted);
+  EXPECT_EQ(r.report.skippedSelf, 1u);
+  // What the copy made lies in src/inner/src, seen through the mount as view/src.
+  EXPECT_EQ(SnapshotTree(dir / "src/inner/src"),
+            (std::vector<std::string>{"d inner/", "d inner/src/", "f a.txt = a", "f inner/b.txt = b"}));
 }
 
 TEST(FolderCopyTest, TheWalkLeavesTheCurrentDirectoryAlone) {

@@ -48,6 +48,12 @@ SmallFileSystem::SmallFileSystem(const std::string& path, unsigned) : path_(path
 
 SmallFileSystem::~SmallFileSystem() = default;
 
+BindMount::BindMount(const std::string&, const std::string& onto) : onto_(onto) {
+  refusal_ = "no bind mounts on Windows";
+}
+
+BindMount::~BindMount() = default;
+
 #else
 
 namespace {
@@ -102,6 +108,26 @@ SmallFileSystem::SmallFileSystem(const std::string& path, unsigned kilobytes) : 
 
 SmallFileSystem::~SmallFileSystem() {
   if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+}
+
+BindMount::BindMount(const std::string& source, const std::string& onto) : onto_(onto) {
+  if (geteuid() != 0) {
+    refusal_ = "a bind mount needs root";
+    return;
+  }
+  if (!fs::CreateDirectories(onto)) {
+    refusal_ = "cannot create " + onto;
+    return;
+  }
+  if (mount(source.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    refusal_ = std::string("cannot bind-mount here (") + std::strerror(errno) + ")";
+    return;
+  }
+  mounted_ = true;
+}
+
+BindMount::~BindMount() {
+  if (mounted_) umount2(onto_.c_str(), MNT_DETACH);
 }
 
 #endif

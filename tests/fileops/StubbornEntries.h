@@ -44,4 +44,21 @@ class SmallFileSystem {
   bool mounted_ = false;
 };
 
+// The folder `source` shown once more at the (new) folder `onto` while this object lives.
+// POSIX as root only: a bind mount.
+class BindMount {
+ public:
+  BindMount(const std::string& source, const std::string& onto);
+  ~BindMount();
+  BindMount(const BindMount&) = delete;
+  BindMount& operator=(const BindMount&) = delete;
+
+  const std::string& Refusal() const { return refusal_; }
+
+ private:
+  std::string onto_;
+  std::string refusal_;
+  bool mounted_ = false;
+};
+
 }  // namespace zelvo::test

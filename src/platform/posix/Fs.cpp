@@ -590,6 +590,14 @@ const std::string& WalkFolder::Path() const {
   return impl_->path;
 }
 
+bool WalkFolder::Id(FileId& out) const {
+  struct stat st;
+  if (impl_->fd < 0 || fstat(impl_->fd, &st) != 0) return false;
+  out.volume = static_cast<uint64_t>(st.st_dev);
+  out.index = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
 bool WalkFolder::Next() {
   if (!impl_->dir) return false;
   for (;;) {

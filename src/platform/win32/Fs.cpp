@@ -661,6 +661,8 @@ const std::string& WalkFolder::Path() const {
   return impl_->path;
 }
 
+bool WalkFolder::Id(FileId& out) const { return impl_->reader && GetFileId(impl_->path, out); }
+
 bool WalkFolder::Next() {
   if (!impl_->reader) return false;
   if (impl_->reader->Next()) return true;
