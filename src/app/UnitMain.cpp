@@ -71,6 +71,11 @@ void TFormMain::showEvent(QShowEvent* event) {
   Guard([this] { FormShow(); });
 }
 
+void TFormMain::closeEvent(QCloseEvent* event) {
+  if (Searching) StopSearch = 1;
+  QWidget::closeEvent(event);
+}
+
 void TFormMain::FormShow() {
   edtIECachePath->setText(QString::fromStdString(GetIECachePath(services_.registry)));
   edtChrome->setText(QString::fromStdString(GetChromeCachePath(services_.registry)));

@@ -170,6 +170,8 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Closing the window also stops a large-file walk, so that the program can end at once.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   friend struct FormProbe;  // tests read the window state through it

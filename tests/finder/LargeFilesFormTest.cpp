@@ -145,6 +145,16 @@ class LargeFilesFormTest : public QObject {
     QCOMPARE(FormProbe::StopSearch(*form), uint8_t{0});
   }
 
+  void closingTheWindowStopsTheWalk() {
+    TempDir dir;
+    for (const char* name : {"a", "b", "c"}) WriteFile(dir / name, "x");
+    QTimer::singleShot(0, form.get(), [&] { form->close(); });
+    Search(dir.Path(), QStringLiteral("0"));
+    QCOMPARE(FormProbe::StopSearch(*form), uint8_t{1});
+    QCOMPARE(form->MaxFilelistRows->rowCount(), 1);
+    ExpectIdle();
+  }
+
   void badThresholdShowsTheErrorAndLeavesTheButtonsIdle() {
     TempDir dir;
     WriteFile(dir / "a", "x");
