@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h: CommandLineToArgvW.
+#include <shellapi.h>
 #else
 #include <clocale>
 #endif
