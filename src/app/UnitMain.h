@@ -186,7 +186,6 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
   // Helpers of the file-manager handlers.
   void ListFolder(QTreeWidgetItem* Node);
-  bool CopySingleFile(const std::string& Source, const std::string& Target);
   std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
 
   Services services_;

@@ -17,6 +17,14 @@ const std::vector<Command>& AllCommands() {
       {"repair", "repair FOLDER [--dry-run] [--json]",
        "Appends the detected type to the names of the folder's files that lack a fitting extension.",
        RunRepair},
+      {"copy", "copy SOURCE... --into FOLDER",
+       "Pastes files and folders into FOLDER as the file manager does: a taken name gets a 复件(N) prefix, "
+       "links are copied as links, a folder is never copied into itself.",
+       RunCopy},
+      {"delete", "delete PATH...",
+       "Deletes files and folders with everything in them, as the file manager does; a link loses only "
+       "itself.",
+       RunDelete},
       {"caches", "caches [--json]",
        "Shows the Internet Explorer and Chrome cache folders of the current user.", RunCaches},
       {"empty-cache", "empty-cache FOLDER",

@@ -3,6 +3,7 @@
 #include "app/UnitMain.h"
 #include "fileops/FolderDelete.h"
 #include "fileops/SelectedRowsForm.h"
+#include "fileops/StatusTexts.h"
 #include "platform/Fs.h"
 
 namespace zelvo {
@@ -12,7 +13,7 @@ void TFormMain::FileToolButton4Click() {
   if (selected.empty()) return;
   if (LocalListing == 0) return;
   activateWindow();
-  if (!services_.dialogs.AskYesNo("你确认要删除选中文件或文件夹吗？", "警告")) return;
+  if (!services_.dialogs.AskYesNo(kDeleteQuestion, kDeleteCaption)) return;
   // With no folder listed (the drive list) no row names a place: nothing is resolved against the
   // process's current directory.
   const bool placed = fs::IsAbsolute(ListedFolder);
@@ -22,11 +23,10 @@ void TFormMain::FileToolButton4Click() {
       const std::string path = ListedFolder + row.name;
       if (IsFileRow(row.imageIndex)) {
         const bool gone = DeleteListedFile(path);
-        ZhuanTai->setText(QString::fromStdString("删除文件: " + path + (gone ? " 成功 " : " 失败!")));
+        ZhuanTai->setText(QString::fromStdString(DeleteFileStatus(path, gone)));
       } else if (IsFolderRow(row.imageIndex)) {
         const bool gone = DeleteFolderTree(path);
-        ZhuanTai->setText(QString::fromStdString(gone ? "删除文件夹:" + path + " 成功! "
-                                                      : "删除文件夹:" + path + "\" 失败!"));
+        ZhuanTai->setText(QString::fromStdString(DeleteFolderStatus(path, gone)));
       }
     }
   } catch (const std::exception&) {

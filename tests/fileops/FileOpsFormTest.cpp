@@ -257,7 +257,7 @@ class FileOpsFormTest : public QObject {
     w.Copy(dir.Slash(), {FileRow("other.txt")});
     // The file is pasted first (copied last), then the folder is refused.
     w.Paste(dir / "sub/inner" + kPathSep);
-    QCOMPARE(w.Status(), "粘贴: " + Q(dir / "sub" + kPathSep) + " 错误!");
+    QCOMPARE(w.Status(), "粘贴: " + (dir / "sub") + kPathSep + " 错误!");
     std::vector<std::string> expected = before;
     expected.push_back("f inner/other.txt = o");
     std::sort(expected.begin(), expected.end());

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// The outcome texts of paste and delete, as the file-manager tab's status line shows them (and
+// zelvo-cli prints them).
+namespace zelvo {
+
+// The question asked before a delete, and its caption.
+inline constexpr char kDeleteQuestion[] = "你确认要删除选中文件或文件夹吗？";
+inline constexpr char kDeleteCaption[] = "警告";
+
+// Shown instead of pasting while no folder is listed (the drive list is shown).
+inline constexpr char kPasteNeedsFolder[] = "粘贴: 请先打开要粘贴到的文件夹";
+
+// "粘贴文件: "<source>" 成功!" or "... 失败!".
+std::string PasteFileStatus(const std::string& source, bool copied);
+// A folder refused because the target lies inside it: "粘贴: <entry> 错误!".
+std::string PasteRefusedStatus(const std::string& entry);
+// A link inside a pasted folder that the platform would not recreate.
+std::string PasteLinkSkippedStatus(const std::string& link);
+// The paste as a whole failed: "粘贴: "<copy list>" 错误!".
+std::string PasteFailedStatus(const std::string& copyList);
+
+// "删除文件: <path> 成功 " or "删除文件: <path> 失败!".
+std::string DeleteFileStatus(const std::string& path, bool gone);
+// "删除文件夹:<path> 成功! " or "删除文件夹:<path>" 失败!" (with its lone double quote).
+std::string DeleteFolderStatus(const std::string& path, bool gone);
+
+}  // namespace zelvo

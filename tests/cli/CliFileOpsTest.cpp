@@ -1,0 +1,121 @@
+// zelvo-cli copy and delete on real temporary trees: the window's rules and status texts.
+#include <gtest/gtest.h>
+
+#include "cli/CliRun.h"
+#include "platform/Fs.h"
+#include "support/TempDir.h"
+
+namespace zelvo::test {
+namespace {
+
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+TEST(CliCopy, NumberedNamesForFilesAndFolders) {
+  TempDir dir;
+  WriteFile(dir / "x.txt", "x");
+  WriteFile(dir / "sub/deep/y.txt", "y");
+
+  CliResult r = RunCli({"copy", dir / "x.txt", "--into", dir.Path()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "粘贴文件: " + Quoted(dir / "x.txt") + " 成功!\n");
+  r = RunCli({"copy", dir / "x.txt", "--into", dir.Path()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir / "复件(1)x.txt"), "x");
+  EXPECT_EQ(ReadFile(dir / "复件(2)x.txt"), "x");
+
+  r = RunCli({"copy", dir / "sub", "--into", dir.Path()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir / "复件(1)sub/deep/y.txt"), "y");
+  EXPECT_NE(r.out.find(" 成功!"), std::string::npos) << r.out;
+}
+
+TEST(CliCopy, SeveralSourcesAndRefusals) {
+  TempDir dir;
+  WriteFile(dir / "sub/inner/b.txt", "b");
+  WriteFile(dir / "other.txt", "o");
+  // The folder cannot go into its own subfolder; the file beside it still goes.
+  const CliResult r = RunCli({"copy", dir / "sub", dir / "other.txt", "--into", dir / "sub/inner"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("粘贴: " + (dir / "sub") + kPathSep + " 错误!"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(dir / "sub/inner/other.txt"), "o");
+  EXPECT_FALSE(fs::Exists(dir / "sub/inner/sub"));
+}
+
+TEST(CliCopy, BadInputChangesNothing) {
+  TempDir dir;
+  WriteFile(dir / "x.txt", "x");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string errorPart;
+  };
+  const Case cases[] = {
+      {{"copy", dir / "x.txt"}, 2, "--into FOLDER is required"},
+      {{"copy", "--into", dir.Path()}, 2, "expected at least one SOURCE"},
+      {{"copy", dir / "x.txt", "--into", dir / "missing"}, 1, "not a folder"},
+      {{"copy", dir / "x.txt", "--into", dir / "x.txt"}, 1, "not a folder"},
+      {{"copy", dir / "nothing.txt", "--into", dir.Path()}, 1, "no such file or folder"},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.code, c.code) << testing::PrintToString(c.args);
+    EXPECT_NE(r.err.find(c.errorPart), std::string::npos) << r.err;
+  }
+  fs::DirReader reader(dir.Path());
+  int entries = 0;
+  while (reader.Next()) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(CliDelete, FilesAndFoldersWithTheirStatusTexts) {
+  TempDir dir;
+  WriteFile(dir / "a.txt", "a");
+  WriteFile(dir / "tree/.hidden/h.txt", "h");
+  WriteFile(dir / "tree/ro.txt", "r");
+  ASSERT_TRUE(fs::SetAttributes(dir / "tree/ro.txt", fs::kAttrReadOnly));
+  WriteFile(dir / "keep.txt", "k");
+
+  const CliResult r = RunCli({"delete", dir / "a.txt", dir / "tree"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "删除文件: " + (dir / "a.txt") + " 成功 \n" + "删除文件夹:" + (dir / "tree") + " 成功! \n");
+  EXPECT_FALSE(fs::Exists(dir / "a.txt"));
+  EXPECT_FALSE(fs::Exists(dir / "tree"));
+  EXPECT_EQ(ReadFile(dir / "keep.txt"), "k");
+}
+
+TEST(CliDelete, AMissingPathIsAFailureAndTheOthersStillGo) {
+  TempDir dir;
+  WriteFile(dir / "a.txt", "a");
+  const CliResult r = RunCli({"delete", dir / "missing", dir / "a.txt"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot delete '" + (dir / "missing") + "': no such file or folder"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::Exists(dir / "a.txt"));
+  EXPECT_EQ(RunCli({"delete"}).code, 2);
+}
+
+#ifndef _WIN32
+TEST(CliDelete, ALinkToAFolderLosesOnlyItself) {
+  TempDir dir;
+  WriteFile(dir / "outside/precious.txt", "p");
+  MakeDirs(dir / "tree");
+  ASSERT_TRUE(fs::CreateSymlink(dir / "outside", dir / "tree/link", true));
+  CliResult r = RunCli({"delete", dir / "tree/link"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_FALSE(fs::Exists(dir / "tree/link"));
+  EXPECT_EQ(ReadFile(dir / "outside/precious.txt"), "p");
+
+  ASSERT_TRUE(fs::CreateSymlink(dir / "outside", dir / "tree/link", true));
+  r = RunCli({"delete", dir / "tree"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_FALSE(fs::Exists(dir / "tree"));
+  EXPECT_EQ(ReadFile(dir / "outside/precious.txt"), "p");
+}
+#endif
+
+}  // namespace
+}  // namespace zelvo::test
