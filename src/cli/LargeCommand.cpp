@@ -17,7 +17,7 @@ namespace {
 class CliWalkEvents final : public FindMaxFilesEvents {
  public:
   explicit CliWalkEvents(Progress& progress) : progress_(progress) {}
-  void FolderOpened() override {}
+  void FolderOpened(const std::string& folder) override { progress_.Folder(folder); }
   void EntrySeen() override { progress_.Entry(); }
   void FileCounted(int) override {}
   bool ShouldStop() override { return console::Interrupted(); }
@@ -46,6 +46,8 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
   if (args.Has("--table") && args.Has("--json")) throw UsageError("--table and --json cannot go together");
 
   std::vector<std::string> lines;
+  // Ctrl+C stops the walk with what it found so far; the other commands end as usual.
+  console::CatchInterrupt();
   {
     Progress progress(io);
     CliWalkEvents events(progress);

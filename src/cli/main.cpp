@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
 #endif
   std::ios::sync_with_stdio(false);
   zelvo::console::UseUtf8Output();
-  zelvo::console::CatchInterrupt();
   zelvo::cli::Io io{std::cout, std::cerr, zelvo::console::IsTerminal(2)};
   const int code = zelvo::cli::Run(Arguments(argc, argv), io);
   std::cout.flush();

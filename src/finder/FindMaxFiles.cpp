@@ -34,7 +34,7 @@ class Walk {
   bool Folder() {
     fs::DirReader dir(path_);
     if (!dir.IsOpen()) return true;
-    events_.FolderOpened();
+    events_.FolderOpened(path_);
     int counted = 0;
     fs::EntryInfo info;
     while (dir.Next()) {

@@ -19,8 +19,9 @@ namespace zelvo {
 class FindMaxFilesEvents {
  public:
   virtual ~FindMaxFilesEvents() = default;
-  // A folder's search was opened (the gauge's maximum goes to 50).
-  virtual void FolderOpened() = 0;
+  // The search of `folder` (its path, ending in the separator) was opened; the gauge's maximum
+  // goes to 50.
+  virtual void FolderOpened(const std::string& folder) = 0;
   // An entry of the folder being walked is about to be examined.
   virtual void EntrySeen() = 0;
   // A file passed the extension filter; `count` is how many did so in the folder being walked.
@@ -32,7 +33,7 @@ class FindMaxFilesEvents {
 // Events that do nothing and never stop.
 class NoFindMaxFilesEvents final : public FindMaxFilesEvents {
  public:
-  void FolderOpened() override {}
+  void FolderOpened(const std::string&) override {}
   void EntrySeen() override {}
   void FileCounted(int) override {}
   bool ShouldStop() override { return false; }

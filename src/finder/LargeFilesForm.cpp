@@ -139,7 +139,7 @@ std::vector<std::string> TFormMain::FindMaxFiles(const std::string& Folder, cons
       Pump();
       clock_.start();
     }
-    void FolderOpened() override {
+    void FolderOpened(const std::string&) override {
       if (form_.Gauge2->maximum() != kGaugeFolderMaximum) form_.Gauge2->setMaximum(kGaugeFolderMaximum);
     }
     void EntrySeen() override {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -30,6 +31,9 @@ Process Start(const std::vector<std::string>& args) {
   Process p;
   p.pid = fork();
   if (p.pid == 0) {
+    // The child starts without this process's Ctrl+C handler, so that the handler seen in
+    // /proc is the program's own.
+    signal(SIGINT, SIG_DFL);
     dup2(out[1], 1);
     dup2(err[1], 2);
     close(out[0]);
@@ -47,8 +51,18 @@ Process Start(const std::vector<std::string>& args) {
   return p;
 }
 
-// True once the process has a handler for SIGINT in place (SigCgt in /proc/PID/status).
+// True once the process runs the program (not the forked copy of this test, which carries this
+// test's own handler until it execs) and has its handler for SIGINT in place (SigCgt in
+// /proc/PID/status).
 bool CatchesInterrupt(pid_t pid) {
+  char exe[4096];
+  const ssize_t n = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), exe, sizeof exe - 1);
+  if (n <= 0) return false;
+  exe[n] = '\0';
+  char* program = realpath(ZELVO_CLI_PATH, nullptr);
+  const bool running = program && std::string(exe) == program;
+  std::free(program);
+  if (!running) return false;
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("SigCgt:", 0) == 0)

@@ -182,7 +182,7 @@ TEST(FindMaxFiles, DepthFirstInEnumerationOrder) {
 // Records what the walk reports; can stop after a given number of examined entries.
 class Recorder : public FindMaxFilesEvents {
  public:
-  void FolderOpened() override { ++folders; }
+  void FolderOpened(const std::string&) override { ++folders; }
   void EntrySeen() override { ++entries; }
   void FileCounted(int count) override { counts.push_back(count); }
   bool ShouldStop() override {
