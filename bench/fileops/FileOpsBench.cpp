@@ -5,8 +5,8 @@
 // In a scratch folder under PATH (the system's temporary folder by default) it makes
 //   small  N small files (20,000 by default, 1 to 8 KiB) spread over F folders (2,000)
 //   big    B files of M MiB each (3 of 1,024 by default), real data, no holes
-// and times, best of R runs each (3 by default), with the sources in the cache and the disk
-// flushed before every run:
+// and times, best of R runs each (3 by default), with the sources in the cache, the disk flushed
+// and given two seconds to settle before every run, the two sides taking turns at going first:
 //   paste small   PasteFolder of `small` into an empty folder   vs  cp -a small <empty folder>
 //   paste big     PasteFolder of `big` into an empty folder     vs  cp -a big <empty folder>
 //   delete small  DeleteFolderTree of a copy of `small`         vs  rm -rf of a copy of `small`
@@ -163,10 +163,17 @@ int main(int argc, char** argv) {
               static_cast<unsigned>(i + 77));
   Run({"sync"});
 
+  // Every timed step starts from the same state: nothing left to write back, and a moment for
+  // the disk to finish what the clean-up before it set off (freeing gigabytes on a file system
+  // mounted with discard keeps the device busy well after the call returns).
+  auto settle = [] {
+    Run({"sync"});
+    sleep(2);
+  };
   auto fresh = [&] {
     Run({"rm", "-rf", out});
     mkdir(out.c_str(), 0755);
-    Run({"sync"});
+    settle();
   };
   Pair pasteSmall{"paste small", "cp -a"}, pasteBig{"paste big", "cp -a"},
       deleteSmall{"delete small", "rm -rf"};
@@ -202,7 +209,7 @@ int main(int argc, char** argv) {
     auto ours = [&] {
       fresh();
       Run({"cp", "-a", small, out + "/victim"});
-      Run({"sync"});
+      settle();
       deleteSmall.ours = std::min(deleteSmall.ours, Time([&] {
                                     if (!DeleteFolderTree(out + "/victim")) {
                                       std::fprintf(stderr, "delete failed\n");
@@ -213,7 +220,7 @@ int main(int argc, char** argv) {
     auto theirs = [&] {
       fresh();
       Run({"cp", "-a", small, out + "/victim"});
-      Run({"sync"});
+      settle();
       deleteSmall.theirs = std::min(deleteSmall.theirs, Time([&] { Run({"rm", "-rf", out + "/victim"}); }));
     };
     if (oursFirst) {
