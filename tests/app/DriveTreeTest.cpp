@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
 
 #include "app/RowModel.h"
 #include "app/TreeNodes.h"
@@ -152,6 +153,45 @@ class DriveTreeTest : public QObject {
     std::vector<std::string> entries{"kept"};
     w.form->GetDrivernum(entries);
     QCOMPARE(entries, (std::vector<std::string>{"kept", "C:1", "D:2", "Z:3"}));
+  }
+
+  // A probe that fails ends GetComputer with the tree and the list drawn again and the drives of
+  // before in place; the selection shows the error in the error box, the refresh shows nothing.
+  void failingProbeReachesTheErrorBoxOnlyFromASelection() {
+    struct FailingVolumes : test::FakeVolumes {
+      bool fail = false;
+      bool DiskInDrive(const std::string& drive) override {
+        if (fail && drive == "/media/cd") throw std::runtime_error("Drive not ready");
+        return test::FakeVolumes::DiskInDrive(drive);
+      }
+    } volumes;
+    volumes.drives = {{"/", true, DriveType::Fixed}, {"/media/cd", true, DriveType::CdRom}};
+    test::FakeWorld world;
+    TFormMain form(
+        Services{world.shell, world.dialogs, world.registry, volumes, world.hotkeys, world.programFolder});
+    form.show();
+    QTreeWidgetItem* computer = form.TreeView1->topLevelItem(0);
+    form.TreeView1->setCurrentItem(computer);
+    QCOMPARE(computer->childCount(), 2);
+    QVERIFY(world.dialogs.shown.empty());
+
+    volumes.fail = true;
+    form.FileToolButton9Click();  // the refresh of the drive list ignores the error
+    QVERIFY(world.dialogs.shown.empty());
+    QCOMPARE(computer->childCount(), 2);
+    QVERIFY(form.TreeView1->updatesEnabled());
+    QVERIFY(form.ListView1->updatesEnabled());
+
+    // Selecting the computer node again: the error reaches the error box with its final ".".
+    form.TreeView1->setCurrentItem(computer->child(0)->child(0));  // its "Loading..." child
+    form.TreeView1->setCurrentItem(computer);
+    QCOMPARE(world.dialogs.shown.size(), std::size_t(1));
+    QCOMPARE(world.dialogs.shown[0].kind, std::string("error"));
+    QCOMPARE(world.dialogs.shown[0].text, std::string("Drive not ready."));
+    QCOMPARE(world.dialogs.shown[0].caption, std::string(kApplicationTitle));
+    QVERIFY(form.TreeView1->updatesEnabled());
+    QVERIFY(form.ListView1->updatesEnabled());
+    QVERIFY(form.isEnabled());
   }
 
   void diskInDriveTakesLettersInEitherCase_data() {
