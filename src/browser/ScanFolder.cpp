@@ -121,6 +121,10 @@ std::string ScanFolder(const std::string& folder) {
     }
     if (info.attributes & kAttrVolumeLabel) continue;
     const std::string& name = reader.Name();
+    // A name holding a line break (possible outside Windows) cannot be carried by a line: it
+    // would end its line early and its tail would read as a line of its own, a row for an entry
+    // that is not there. Such an entry is left out.
+    if (name.find(kLineBreak) != std::string::npos) continue;
     head.Clear();
     if (info.IsDirectory()) {
       head.Put(kFolderMark);

@@ -350,6 +350,20 @@ TEST_F(ScanFolderTest, AttributesDoNotHideEntries) {
 }
 
 #ifndef _WIN32
+// A name with a line break in it cannot stand in a line: it is left out rather than read back
+// as a made-up entry (here one that claims to be the file "victim.txt").
+TEST_F(ScanFolderTest, NamesWithLineBreaksAreLeftOut) {
+  TempDir dir;
+  test::WriteFile(dir / "victim.txt", "v");
+  test::WriteFile(dir / "plain\nonly newline", "n");
+  test::WriteFile(dir / "junk\r\n\\2012-01-01 00:001|victim.txt", "j");
+  test::MakeDirs(dir / "sub\r\n*2012-01-01 00:00fake");
+  std::vector<std::string> rests;
+  for (const std::string& line : Lines(ScanFolder(dir.Slash()))) rests.emplace_back(SplitScanLine(line).rest);
+  std::sort(rests.begin(), rests.end());
+  EXPECT_EQ(rests, (std::vector<std::string>{"1|plain\nonly newline", "1|victim.txt"}));
+}
+
 // A link to a folder opens like a folder; a link to a file shows the file; a dangling link is
 // an empty file.
 TEST_F(ScanFolderTest, LinksShowWhatTheyPointTo) {
