@@ -43,6 +43,13 @@ std::string FolderArgument(const std::vector<std::string>& positional, Io& io, b
     failed = true;
     return {};
   }
+  // A folder that cannot be listed (access denied) would otherwise look like an empty one, and
+  // the command would report success with nothing done.
+  if (const fs::DirReader reader(folder); !reader.IsOpen()) {
+    Fail(io, "cannot read folder '" + folder + "': " + fs::ErrorText(reader.ErrorCode()));
+    failed = true;
+    return {};
+  }
   if (folder.back() != kPathSep) folder.push_back(kPathSep);
   return folder;
 }

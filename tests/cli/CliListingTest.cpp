@@ -6,6 +6,12 @@
 #include "cli/CliRun.h"
 #include "support/TempDir.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace zelvo::test {
 namespace {
 
@@ -123,6 +129,55 @@ TEST_F(CliListing, RepairNeverOverwritesAnExistingTarget) {
   EXPECT_EQ(ReadFile(dir / "photo.jpg"), "keep me");
   EXPECT_EQ(ReadFile(dir / "photo").size(), 4u);
 }
+
+#ifndef _WIN32
+// Runs the commands in a child process that cannot read `folder` (as the unprivileged user
+// "nobody" when the tests run as root) and gives back, per command, its exit code, whether
+// anything was written to standard output, and its standard error.
+std::string RunUnprivileged(const std::vector<std::vector<std::string>>& commands) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    std::string report;
+    for (const auto& args : commands) {
+      const CliResult r = RunCli(args);
+      report += args[0] + " " + std::to_string(r.code) + (r.out.empty() ? " quiet " : " output ") + r.err;
+    }
+    if (write(fds[1], report.data(), report.size()) != static_cast<ssize_t>(report.size())) _exit(4);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+  return text;
+}
+
+// A folder that cannot be listed is a failure naming it, not an empty success.
+TEST(CliUnreadableFolder, IsAFailureNamingTheFolder) {
+  TempDir dir;
+  WriteFile(dir / "locked/photo", std::string("\xFF\xD8\xFF\xE0", 4));
+  chmod(dir.Path().c_str(), 0755);
+  const std::string locked = dir / "locked";
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  const std::string report = RunUnprivileged(
+      {{"scan", locked}, {"large", locked, "--min-mb", "0"}, {"types", locked}, {"repair", locked}});
+  chmod(locked.c_str(), 0755);
+  for (const char* command : {"scan", "large", "types", "repair"}) {
+    const std::string expected =
+        std::string(command) + " 1 quiet zelvo-cli: cannot read folder '" + locked + "': ";
+    EXPECT_NE(report.find(expected), std::string::npos) << command << "\n" << report;
+  }
+  EXPECT_EQ(ReadFile(locked + "/photo").size(), 4u);  // the repair renamed nothing
+}
+#endif
 
 struct UsageCase {
   std::vector<std::string> args;
