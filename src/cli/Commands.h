@@ -29,6 +29,9 @@ int RunDelete(const std::vector<std::string>& words, Io& io);
 // Writes "zelvo-cli: <message>" on standard error and returns kExitFailed.
 int Fail(Io& io, const std::string& message);
 
+// True when `path` names the root of a file system ("/", "C:\", a share's root): delete refuses it.
+bool IsFileSystemRoot(const std::string& path);
+
 // The folder argument of a listing command: exactly one word naming an existing folder, given
 // back with its trailing separator. Throws UsageError or reports a failure through `failed`.
 std::string FolderArgument(const std::vector<std::string>& positional, Io& io, bool& failed);

@@ -27,6 +27,12 @@ std::string Absolute(const std::string& typed) {
 
 }  // namespace
 
+bool IsFileSystemRoot(const std::string& path) {
+  // A root is its own parent.
+  std::string self, parent;
+  return fs::RealPath(path, self) && fs::RealPath(fs::JoinPath(path, ".."), parent) && self == parent;
+}
+
 int RunCopy(const std::vector<std::string>& words, Io& io) {
   const Args args(words, {}, {"--into"});
   const auto into = args.Value("--into");
@@ -74,6 +80,12 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
     }
     // A link to a folder carries the directory attribute: the folder walk removes only the link.
     const bool folder = (attributes & fs::kAttrDirectory) != 0;
+    // A whole file system is never a sensible thing to delete, and one typing slip away ("/").
+    if (folder && !(attributes & fs::kAttrReparsePoint) && IsFileSystemRoot(path)) {
+      ++failures;
+      io.err << "zelvo-cli: refusing to delete '" << typed << "': it is the root of a file system\n";
+      continue;
+    }
     const bool gone = folder ? DeleteFolderTree(path) : DeleteListedFile(path);
     if (!gone) ++failures;
     io.out << (folder ? DeleteFolderStatus(path, gone) : DeleteFileStatus(path, gone)) << '\n';

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliRun.h"
+#include "cli/Commands.h"
 #include "platform/Fs.h"
 #include "support/TempDir.h"
 
@@ -96,6 +97,21 @@ TEST(CliDelete, AMissingPathIsAFailureAndTheOthersStillGo) {
       << r.err;
   EXPECT_FALSE(fs::Exists(dir / "a.txt"));
   EXPECT_EQ(RunCli({"delete"}).code, 2);
+}
+
+// The root test behind delete's refusal of a whole file system (never tried on a real root).
+TEST(CliDelete, FileSystemRootsAreRecognised) {
+  TempDir dir;
+  MakeDirs(dir / "sub");
+  const std::string root = fs::ProgramFolder().substr(0, kPathSep == '/' ? 1 : 3);  // "/" or a drive
+  EXPECT_TRUE(cli::IsFileSystemRoot(root)) << root;
+  EXPECT_FALSE(cli::IsFileSystemRoot(dir.Path()));
+  EXPECT_FALSE(cli::IsFileSystemRoot(dir / "sub"));
+  EXPECT_FALSE(cli::IsFileSystemRoot(dir / "missing"));
+  // A typed root reaches the test as the resolved path that delete works on.
+  EXPECT_TRUE(cli::IsFileSystemRoot(dir.Path() + kPathSep + ".." + kPathSep + ".." + kPathSep + ".." +
+                                    kPathSep + ".." + kPathSep + ".." + kPathSep + ".." + kPathSep + ".." +
+                                    kPathSep + ".." + kPathSep + ".." + kPathSep + ".."));
 }
 
 #ifndef _WIN32
