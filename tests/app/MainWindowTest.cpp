@@ -23,6 +23,7 @@
 #include <stdexcept>
 
 #include "app/AboutView.h"
+#include "app/Icons.h"
 #include "app/MakerSite.h"
 #include "app/QtDialogs.h"
 #include "app/RowModel.h"
@@ -288,22 +289,31 @@ class MainWindowTest : public QObject {
   void toolButtonsCarryHintsAndGlyphs_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("up") << "FileToolButton1" << U("向上");
-    QTest::newRow("copy") << "FileToolButton2" << U("复制");
-    QTest::newRow("paste") << "FileToolButton3" << U("粘贴");
-    QTest::newRow("delete") << "FileToolButton4" << U("删除");
-    QTest::newRow("refresh") << "FileToolButton9" << U("刷新");
+    QTest::addColumn<int>("glyph");
+    QTest::newRow("up") << "FileToolButton1" << U("向上") << int(icons::Glyph::Up);
+    QTest::newRow("copy") << "FileToolButton2" << U("复制") << int(icons::Glyph::Copy);
+    QTest::newRow("paste") << "FileToolButton3" << U("粘贴") << int(icons::Glyph::Paste);
+    QTest::newRow("delete") << "FileToolButton4" << U("删除") << int(icons::Glyph::Delete);
+    QTest::newRow("refresh") << "FileToolButton9" << U("刷新") << int(icons::Glyph::Refresh);
   }
 
   void toolButtonsCarryHintsAndGlyphs() {
     QFETCH(QString, name);
     QFETCH(QString, hint);
+    QFETCH(int, glyph);
     Window w;
     auto* button = w.form->findChild<QToolButton*>(name);
     QVERIFY(button);
     QCOMPARE(button->toolTip(), hint);
-    QVERIFY(button->text().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly);
+    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
     QCOMPARE(button->iconSize(), QSize(21, 21));
+    // Its own glyph, the normal and the greyed picture alike.
+    const QIcon own = icons::ToolGlyph(static_cast<icons::Glyph>(glyph));
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+      const QImage shown = button->icon().pixmap(21, mode).toImage();
+      QVERIFY(!shown.isNull());
+      QCOMPARE(shown, own.pixmap(21, mode).toImage());
+    }
   }
 
   void listsHaveTheirColumnsAndSelectionModes_data() {
