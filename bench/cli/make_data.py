@@ -4,12 +4,16 @@
 Usage: make_data.py ROOT [--quick] [--big-mb N]
 
 Under ROOT it makes:
-  flat/    one folder of many small files (folder listing)
-  tree/    a deep tree of small files with a few sparse multi-GiB files (large files)
+  flat/    one folder of many small sparse files (folder listing)
+  tree/    a deep tree of small sparse files with a few sparse multi-GiB files (large files)
   pics/    files with mixed leading bytes, a few of them large and sparse (picture types)
   small/   a tree of small files in many folders (paste and delete)
   big/     a few files of real (non-sparse) data (paste)
 and pics.list, the list of pics/ files for `file -f`.
+
+The listing and large-file data only need sizes, so those files are sparse: no data blocks to
+write, and none to free at the end (on a disk mounted with online discard, freeing the blocks of
+a few hundred thousand files takes minutes).
 """
 
 import os
@@ -57,13 +61,14 @@ def filler(i):
 def make_flat(root, count):
     os.makedirs(root)
     for i in range(count):
-        write_file(os.path.join(root, "f%06d.dat" % i), filler(i)[: (i % 200)])
+        sparse_file(os.path.join(root, "f%06d.dat" % i), b"", i % 5000)
     for i in range(count // 1000):
         os.mkdir(os.path.join(root, "d%04d" % i))
 
 
-def make_tree(root, tops, mids, leaves, files, big_sizes):
-    """tops x mids x leaves folders, `files` small files in each leaf folder."""
+def make_tree(root, tops, mids, leaves, files, big_sizes, sparse):
+    """tops x mids x leaves folders, `files` small files in each leaf folder; sparse files (sizes
+    without data blocks) where only the sizes are read."""
     n = 0
     for t in range(tops):
         for m in range(mids):
@@ -71,7 +76,11 @@ def make_tree(root, tops, mids, leaves, files, big_sizes):
                 d = os.path.join(root, "t%02d" % t, "m%03d" % m, "l%d" % l)
                 os.makedirs(d)
                 for f in range(files):
-                    write_file(os.path.join(d, "file%02d.txt" % f), filler(n)[: n % 97])
+                    name = os.path.join(d, "file%02d.txt" % f)
+                    if sparse:
+                        sparse_file(name, b"", n % 5000)
+                    else:
+                        write_file(name, filler(n)[: n % 97])
                     n += 1
     # Sparse files around the 1 GiB limit and beyond, spread over the tree.
     gib = 1 << 30
@@ -126,15 +135,15 @@ def main():
     gib = 1 << 30
     if quick:
         make_flat(os.path.join(root, "flat"), 10000)
-        make_tree(os.path.join(root, "tree"), 2, 100, 10, 10, [2 * gib, 5 * gib])
+        make_tree(os.path.join(root, "tree"), 2, 100, 10, 10, [2 * gib, 5 * gib], True)
         pics = make_pics(os.path.join(root, "pics"), 2000, 4, 64 << 20)
-        make_tree(os.path.join(root, "small"), 2, 10, 10, 10, [])
+        make_tree(os.path.join(root, "small"), 2, 10, 10, 10, [], False)
         make_big(os.path.join(root, "big"), 2, big_mb)
     else:
         make_flat(os.path.join(root, "flat"), 100000)
-        make_tree(os.path.join(root, "tree"), 20, 100, 10, 10, [2 * gib, 3 * gib, 5 * gib, 8 * gib])
+        make_tree(os.path.join(root, "tree"), 20, 100, 10, 10, [2 * gib, 3 * gib, 5 * gib, 8 * gib], True)
         pics = make_pics(os.path.join(root, "pics"), 10000, 20, 256 << 20)
-        make_tree(os.path.join(root, "small"), 20, 10, 10, 10, [])
+        make_tree(os.path.join(root, "small"), 20, 10, 10, 10, [], False)
         make_big(os.path.join(root, "big"), 3, big_mb)
     with open(os.path.join(root, "pics.list"), "w") as out:
         out.write("\n".join(pics) + "\n")
