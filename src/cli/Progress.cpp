@@ -2,7 +2,20 @@
 
 #include <ostream>
 
+#include "cli/Table.h"
+
 namespace zelvo::cli {
+namespace {
+
+// The last `count` bytes of `text`, moved forward to the start of a character so that no UTF-8
+// sequence is cut in half.
+std::string Tail(const std::string& text, std::size_t count) {
+  std::size_t from = text.size() - count;
+  while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+  return text.substr(from);
+}
+
+}  // namespace
 
 void Progress::MaybeDraw() {
   const auto now = std::chrono::steady_clock::now();
@@ -11,13 +24,20 @@ void Progress::MaybeDraw() {
   drawn_ = true;
   std::string folder = folder_;
   constexpr std::size_t kMaxShown = 60;
-  if (folder.size() > kMaxShown) folder = "..." + folder.substr(folder.size() - kMaxShown);
-  io_.err << "\r\x1b[K" << entries_ << " entries  " << folder << std::flush;
+  if (folder.size() > kMaxShown) folder = "..." + Tail(folder, kMaxShown);
+  std::string line = std::to_string(entries_) + " entries  " + folder;
+  // Blanks over what is left of a longer line before, instead of a terminal escape: a console
+  // that does not understand escapes (the classic Windows one) would show it as text.
+  const std::size_t width = DisplayWidth(line);
+  if (width < width_) line.append(width_ - width, ' ');
+  width_ = width;
+  io_.err << '\r' << line << std::flush;
 }
 
 void Progress::Finish() {
-  if (drawn_) io_.err << "\r\x1b[K" << std::flush;
+  if (drawn_) io_.err << '\r' << std::string(width_, ' ') << '\r' << std::flush;
   drawn_ = false;
+  width_ = 0;
 }
 
 }  // namespace zelvo::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,6 +34,7 @@ class Progress {
   uint64_t entries_ = 0;
   std::string folder_;
   bool drawn_ = false;
+  std::size_t width_ = 0;  // columns of the line on the terminal now
   std::chrono::steady_clock::time_point last_{};
 };
 

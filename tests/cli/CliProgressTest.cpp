@@ -1,0 +1,70 @@
+// The progress line of a long walk, as a terminal would receive it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "cli/Progress.h"
+#include "cli/Table.h"
+
+namespace zelvo::cli {
+namespace {
+
+// True when `text` is valid UTF-8 throughout.
+bool ValidUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t len = b < 0x80             ? 1
+                            : (b & 0xE0) == 0xC0 ? 2
+                            : (b & 0xF0) == 0xE0 ? 3
+                            : (b & 0xF8) == 0xF0 ? 4
+                                                 : 0;
+    if (len == 0 || i + len > text.size()) return false;
+    for (std::size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+TEST(CliProgress, PlainCarriageReturnsAndBlanksWholeCharactersOnly) {
+  std::ostringstream out, err;
+  Io io{out, err, true};
+  std::string longFolder = "/data/";
+  for (int i = 0; i < 30; ++i) longFolder += "文件夹";  // three bytes per character
+  longFolder += "/";
+  {
+    Progress progress(io);
+    progress.Folder(longFolder);
+    const std::string first = err.str();
+    EXPECT_EQ(first.rfind("\r0 entries  ...", 0), 0u) << first;
+    EXPECT_TRUE(ValidUtf8(first)) << "a character was cut in half";
+    // Redrawn after the pause: a shorter line covers what is left of the longer one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    err.str("");
+    progress.Folder("/x/");
+    EXPECT_EQ(err.str().rfind("\r0 entries  /x/   ", 0), 0u) << err.str();
+    EXPECT_EQ(DisplayWidth(err.str().substr(1)), DisplayWidth(first.substr(1))) << err.str();
+    err.str("");
+  }
+  // The line is wiped when the walk ends; no terminal escape is ever written.
+  const std::string wiped = err.str();
+  EXPECT_EQ(wiped.front(), '\r');
+  EXPECT_EQ(wiped.back(), '\r');
+  EXPECT_EQ(wiped.find_first_not_of(" \r"), std::string::npos) << wiped;
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST(CliProgress, NothingInAPipe) {
+  std::ostringstream out, err;
+  Io io{out, err, false};
+  {
+    Progress progress(io);
+    progress.Folder("/data/");
+    for (int i = 0; i < 1000; ++i) progress.Entry();
+  }
+  EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace zelvo::cli
