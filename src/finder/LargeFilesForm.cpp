@@ -144,7 +144,7 @@ std::vector<std::string> TFormMain::FindMaxFiles(const std::string& Folder, cons
     }
     void EntrySeen() override {
       if (clock_.hasExpired(kPumpBudgetMs)) {
-        SetGauge(form_.Gauge2, counted_);
+        if (counted_ >= 0) SetGauge(form_.Gauge2, counted_);
         Pump();
         clock_.start();
       }
@@ -157,7 +157,7 @@ std::vector<std::string> TFormMain::FindMaxFiles(const std::string& Folder, cons
     static void Pump() { QCoreApplication::processEvents(); }
     TFormMain& form_;
     QElapsedTimer clock_;
-    int counted_ = 0;
+    int counted_ = -1;  // until the first file is examined, the gauge keeps its last value
   };
   WindowEvents events(*this);
   return zelvo::FindMaxFiles(Folder, Ext, Threshold, events);
