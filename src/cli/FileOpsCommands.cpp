@@ -54,7 +54,10 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
     // As the copy list writes them: a folder entry ends in the separator.
     const std::string entry = fs::IsDirectory(path) ? path + kPathSep : path;
     const PasteEntryResult r = PasteEntry(entry, target);
-    if (!r.ok) ++failures;
+    if (!r.ok) {
+      ++failures;
+      io.err << "zelvo-cli: copying '" << source << "' into '" << *into << "' failed\n";
+    }
     if (!r.status.empty()) {
       io.out << r.status << '\n';
     } else if (r.ok) {
@@ -87,7 +90,10 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
       continue;
     }
     const bool gone = folder ? DeleteFolderTree(path) : DeleteListedFile(path);
-    if (!gone) ++failures;
+    if (!gone) {
+      ++failures;
+      io.err << "zelvo-cli: cannot delete '" << typed << "' completely\n";
+    }
     io.out << (folder ? DeleteFolderStatus(path, gone) : DeleteFileStatus(path, gone)) << '\n';
   }
   return failures ? kExitFailed : kExitDone;

@@ -76,6 +76,7 @@ int RunRepair(const std::vector<std::string>& words, Io& io) {
       outcome = "failed";
       reason = fs::ErrorText(fs::LastError());
       ++failures;
+      io.err << "zelvo-cli: cannot rename '" << f.path << "': " << reason << '\n';
     }
     if (args.Has("--json")) {
       JsonObject o;

@@ -177,6 +177,29 @@ TEST(CliUnreadableFolder, IsAFailureNamingTheFolder) {
   }
   EXPECT_EQ(ReadFile(locked + "/photo").size(), 4u);  // the repair renamed nothing
 }
+
+// A rename or delete that the system refuses is a failure with a line on standard error.
+TEST(CliRefusedChanges, AreFailuresNamingThePath) {
+  TempDir dir;
+  const std::string kept = dir / "kept";
+  WriteFile(kept + "/photo", std::string("\xFF\xD8\xFF\xE0", 4));
+  WriteFile(kept + "/notes.txt", "n");
+  chmod(dir.Path().c_str(), 0755);
+  ASSERT_EQ(chmod(kept.c_str(), 0555), 0);  // readable, but nobody else may rename or delete in it
+  const std::string report =
+      RunUnprivileged({{"repair", kept}, {"delete", kept + "/notes.txt"}, {"delete", kept}});
+  chmod(kept.c_str(), 0755);
+  EXPECT_NE(report.find("repair 1 output zelvo-cli: cannot rename '" + kept + "/photo': "), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("delete 1 output zelvo-cli: cannot delete '" + kept + "/notes.txt' completely"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("delete 1 output zelvo-cli: cannot delete '" + kept + "' completely"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(ReadFile(kept + "/photo").size(), 4u);
+  EXPECT_EQ(ReadFile(kept + "/notes.txt"), "n");
+}
 #endif
 
 struct UsageCase {
