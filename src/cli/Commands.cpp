@@ -19,7 +19,8 @@ const std::vector<Command>& AllCommands() {
        RunRepair},
       {"copy", "copy SOURCE... --into FOLDER",
        "Pastes files and folders into FOLDER as the file manager does: a taken name gets a 复件(N) prefix, "
-       "links are copied as links, a folder is never copied into itself.",
+       "links inside a folder are copied as links (a SOURCE that is a link to a folder is copied as that "
+       "folder, as in the window), a folder is never copied into itself.",
        RunCopy},
       {"delete", "delete PATH...",
        "Deletes files and folders with everything in them, as the file manager does; a link loses only "
