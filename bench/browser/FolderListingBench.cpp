@@ -34,6 +34,7 @@
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "browser/ScanFolder.h"
+#include "common/BenchSupport.h"
 #include "support/FakeServices.h"
 
 extern char** environ;
@@ -41,11 +42,8 @@ extern char** environ;
 namespace zelvo {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
+using bench::Clock;
+using bench::Seconds;
 
 void MakeFolder(const std::string& dir, long files) {
   for (long i = 0; i < files; ++i) {
@@ -76,7 +74,7 @@ long FloorLoop(const std::string& dir) {
   long n = 0;
   struct stat st;
   while (struct dirent* e = readdir(d)) {
-    if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
+    if (bench::IsDotOrDotDot(e->d_name)) continue;
     if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) ++n;
   }
   closedir(d);
@@ -117,9 +115,7 @@ Timing Measure(const std::function<void()>& f) {
 
 // Runs a command with its output thrown away and waits for it.
 Timing RunQuiet(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = bench::SpawnArgv(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -134,8 +130,7 @@ Timing RunQuiet(const std::vector<std::string>& args) {
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   const double wall = Seconds(Clock::now() - start);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-  return {wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+  return {wall, Seconds(usage.ru_utime) + Seconds(usage.ru_stime)};
 }
 
 int Run(int argc, char** argv) {
@@ -158,12 +153,8 @@ int Run(int argc, char** argv) {
   bool made = false;
   if (dir.empty()) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvo-bench-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-      std::perror("mkdtemp");
-      return 1;
-    }
-    dir = pattern;
+    dir = bench::MakeScratchFolder(std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvo-bench-XXXXXX");
+    if (dir.empty()) return 1;
     made = true;
     const auto start = Clock::now();
     MakeFolder(dir, files);

@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/BenchSupport.h"
 #include "fileops/FolderCopy.h"
 #include "fileops/FolderDelete.h"
 #include "platform/Fs.h"
@@ -35,17 +36,12 @@ extern char** environ;
 namespace zelvo {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
+using bench::Clock;
+using bench::Seconds;
 
 // Runs a command without a shell and waits for it; exits the benchmark when it fails.
 void Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = bench::SpawnArgv(args);
   pid_t pid;
   if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
     std::perror(argv[0]);
@@ -145,11 +141,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string scratch = base + "/zelvo-bench-fileops-XXXXXX";
-  if (!mkdtemp(scratch.data())) {
-    std::perror("mkdtemp");
-    return 1;
-  }
+  const std::string scratch = bench::MakeScratchFolder(base + "/zelvo-bench-fileops-XXXXXX");
+  if (scratch.empty()) return 1;
   const std::string small = scratch + "/small";
   const std::string big = scratch + "/big";
   const std::string out = scratch + "/out";
@@ -175,12 +168,27 @@ int main(int argc, char** argv) {
     mkdir(out.c_str(), 0755);
     settle();
   };
+  // A copy of `small` to delete, in a fresh output folder.
+  auto freshVictim = [&] {
+    fresh();
+    Run({"cp", "-a", small, out + "/victim"});
+    settle();
+  };
   Pair pasteSmall{"paste small", "cp -a"}, pasteBig{"paste big", "cp -a"},
       deleteSmall{"delete small", "rm -rf"};
   // The two sides take turns at going first, so that neither always meets the disk right after
   // the other's clean-up.
   for (int r = 0; r < runs; ++r) {
     const bool oursFirst = r % 2 == 0;
+    auto inTurn = [oursFirst](const auto& ours, const auto& theirs) {
+      if (oursFirst) {
+        ours();
+        theirs();
+      } else {
+        theirs();
+        ours();
+      }
+    };
     for (auto [pair, source] : {std::pair{&pasteSmall, small}, std::pair{&pasteBig, big}}) {
       auto ours = [&, pair = pair, source = source] {
         fresh();
@@ -198,18 +206,10 @@ int main(int argc, char** argv) {
         fresh();
         pair->theirs = std::min(pair->theirs, Time([&] { Run({"cp", "-a", source, out + "/"}); }));
       };
-      if (oursFirst) {
-        ours();
-        theirs();
-      } else {
-        theirs();
-        ours();
-      }
+      inTurn(ours, theirs);
     }
     auto ours = [&] {
-      fresh();
-      Run({"cp", "-a", small, out + "/victim"});
-      settle();
+      freshVictim();
       deleteSmall.ours = std::min(deleteSmall.ours, Time([&] {
                                     if (!DeleteFolderTree(out + "/victim")) {
                                       std::fprintf(stderr, "delete failed\n");
@@ -218,18 +218,10 @@ int main(int argc, char** argv) {
                                   }));
     };
     auto theirs = [&] {
-      fresh();
-      Run({"cp", "-a", small, out + "/victim"});
-      settle();
+      freshVictim();
       deleteSmall.theirs = std::min(deleteSmall.theirs, Time([&] { Run({"rm", "-rf", out + "/victim"}); }));
     };
-    if (oursFirst) {
-      ours();
-      theirs();
-    } else {
-      theirs();
-      ours();
-    }
+    inTurn(ours, theirs);
   }
   std::printf("%-13s %10s %10s %8s   (best of %d runs)\n", "", "zelvo", "peer", "ratio", runs);
   for (const Pair& p : {pasteSmall, pasteBig, deleteSmall})

@@ -26,58 +26,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
+#include "common/BenchSupport.h"
 #include "finder/FindMaxFiles.h"
 #include "support/FakeServices.h"
-
-extern char** environ;
 
 namespace zelvo {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MakeFile;
+using bench::Measure;
+using bench::Seconds;
 constexpr int32_t kThresholdMB = 1024;
 constexpr off_t kGiB = 1LL << 30;
-
-double Seconds(Clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
-
-double Seconds(const struct timeval& tv) {
-  return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
-}
-
-// CPU time of this process so far (user + system).
-double ProcessCpu() {
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  return Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
-}
-
-// CPU time of the last program that Run() started.
-double g_childCpu = 0;
-
-void MakeFile(const std::string& path, off_t size) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || ftruncate(fd, size) != 0) {
-    std::perror(path.c_str());
-    std::exit(1);
-  }
-  close(fd);
-}
 
 void MakeDir(const std::string& path) {
   if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
@@ -122,7 +93,7 @@ long FloorWalk(const std::string& dir, off_t minBytes) {
   struct stat st;
   while (struct dirent* e = readdir(d)) {
     const char* name = e->d_name;
-    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    if (bench::IsDotOrDotDot(name)) continue;
     bool isDir = e->d_type == DT_DIR;
     if (!isDir) {
       if (fstatat(dirfd(d), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
@@ -136,42 +107,6 @@ long FloorWalk(const std::string& dir, off_t minBytes) {
   closedir(d);
   return found;
 }
-
-// Runs a program with its output in a pipe; returns the number of output lines.
-long Run(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  long lines = 0;
-  char buf[65536];
-  for (ssize_t r; (r = read(fds[0], buf, sizeof buf)) > 0;) lines += std::count(buf, buf + r, '\n');
-  close(fds[0]);
-  if (rc != 0) return -1;
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  g_childCpu = Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? lines : -1;
-}
-
-struct Measure {
-  std::string name;
-  std::function<long()> run;  // returns the number of files found
-  bool external = false;      // a program of its own: its CPU time comes from wait4
-  double best = 1e30;
-  double bestCpu = 1e30;
-  long found = -1;
-};
 
 int Main(int argc, char** argv) {
   int runs = 5;
@@ -190,12 +125,8 @@ int Main(int argc, char** argv) {
   }
   const bool made = dir.empty();
   if (made) {
-    char tmpl[] = "/tmp/zelvo-bench-finder-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-      std::perror("mkdtemp");
-      return 1;
-    }
-    dir = tmpl;
+    dir = bench::MakeScratchFolder("/tmp/zelvo-bench-finder-XXXXXX");
+    if (dir.empty()) return 1;
     const auto start = Clock::now();
     MakeTree(dir);
     std::printf("made %s in %.1f s\n", dir.c_str(), Seconds(Clock::now() - start));
@@ -224,47 +155,27 @@ int Main(int argc, char** argv) {
        }},
       {"find",
        [&] {
-         return Run({"find", dir, "-size", findSize});
+         return bench::RunCountingLines({"find", dir, "-size", findSize});
        },
        true},
       {"fdfind",
        [&] {
-         return Run({"fdfind", "-u", "-S", "+1gi", ".", dir});
+         return bench::RunCountingLines({"fdfind", "-u", "-S", "+1gi", ".", dir});
        },
        true},
   };
   if (!only.empty()) {
-    for (Measure& m : measures)
-      if (m.name == only)
-        for (int r = 0; r < runs; ++r) std::printf("%s found %ld\n", m.name.c_str(), m.run());
+    bench::RunOnly(measures, only, runs, "found");
     return 0;
   }
-  // One warm-up pass brings the tree into the cache; then the runs, interleaved.
-  for (Measure& m : measures) m.found = m.run();
-  for (int r = 0; r < runs; ++r) {
-    for (Measure& m : measures) {
-      const double cpuStart = ProcessCpu();
-      const auto start = Clock::now();
-      const long found = m.run();
-      m.best = std::min(m.best, Seconds(Clock::now() - start));
-      m.bestCpu = std::min(m.bestCpu, m.external ? g_childCpu : ProcessCpu() - cpuStart);
-      if (found != m.found) std::printf("%s found %ld, then %ld\n", m.name.c_str(), m.found, found);
-    }
-  }
-
-  std::map<std::string, double> t, c;
-  std::printf("\n%-8s %12s %12s %7s\n", "", "elapsed (s)", "cpu (s)", "files");
-  for (const Measure& m : measures) {
-    std::printf("%-8s %12.4f %12.4f %7ld\n", m.name.c_str(), m.best, m.bestCpu, m.found);
-    t[m.name] = m.best;
-    c[m.name] = m.bestCpu;
-  }
+  bench::RunInterleaved(measures, runs, "found");
+  const bench::BestTimes times = bench::PrintBestTimes(measures);
   bool same = true;
   for (const Measure& m : measures) same = same && m.found == measures[1].found;
   std::printf("\nsame answer set size everywhere: %s\n", same ? "yes" : "NO");
-  std::printf("%-15s %8s %8s\n", "ratio", "elapsed", "cpu");
+  bench::PrintRatioHeader(15);
   const auto ratio = [&](const char* label, const char* a, const char* b, const char* goal) {
-    std::printf("%-15s %8.2f %8.2f   %s\n", label, t[a] / t[b], c[a] / c[b], goal);
+    bench::PrintRatio(times, 15, label, a, b, goal);
   };
   ratio("core / find", "core", "find", "(goal <= 0.85)");
   ratio("core / floor", "core", "floor", "(goal <= 1.10)");
@@ -272,10 +183,7 @@ int Main(int argc, char** argv) {
   ratio("floor / find", "floor", "find", "");
   ratio("core / fdfind", "core", "fdfind", "(fdfind runs on every core)");
 
-  if (made && !keep) {
-    const std::string command = "rm -rf '" + dir + "'";
-    if (std::system(command.c_str()) != 0) std::printf("could not remove %s\n", dir.c_str());
-  }
+  if (made && !keep) bench::RemoveMadeFolder(dir);
   return same ? 0 : 1;
 }
 

@@ -17,61 +17,30 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "browser/ScanFolder.h"
 #include "browser/ScanLine.h"
+#include "common/BenchSupport.h"
 #include "pictures/PictureScan.h"
 #include "support/FakeServices.h"
-
-extern char** environ;
 
 namespace zelvo {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
-double Seconds(const struct timeval& tv) {
-  return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
-}
-
-double ProcessCpu() {
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  return Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
-}
-
-double g_childCpu = 0;
-
-void MakeFile(const std::string& path, const std::string& head, off_t size) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || write(fd, head.data(), head.size()) != static_cast<ssize_t>(head.size()) ||
-      (size > static_cast<off_t>(head.size()) && ftruncate(fd, size) != 0)) {
-    std::perror(path.c_str());
-    std::exit(1);
-  }
-  close(fd);
-}
+using bench::Measure;
 
 std::string Bytes(std::initializer_list<int> bytes) {
   std::string s;
@@ -102,7 +71,7 @@ void MakeFolder(const std::string& dir, long files) {
     std::snprintf(name, sizeof name, "%s/img_%06ld%s", dir.c_str(), i, i % 4 == 0 ? ".dat" : "");
     const std::string& head = heads[static_cast<std::size_t>(i) % heads.size()];
     const off_t size = i % 500 == 7 ? (2LL + i % 5) << 30 : 0;
-    MakeFile(name, head.empty() && size ? "\x89PNG" : head, size);
+    bench::MakeFile(name, size, head.empty() && size ? "\x89PNG" : head);
   }
 }
 
@@ -123,41 +92,6 @@ long BareLoop(const std::string& dir) {
   return n;
 }
 
-long Run(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  long lines = 0;
-  char buf[65536];
-  for (ssize_t r; (r = read(fds[0], buf, sizeof buf)) > 0;) lines += std::count(buf, buf + r, '\n');
-  close(fds[0]);
-  if (rc != 0) return -1;
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  g_childCpu = Seconds(ru.ru_utime) + Seconds(ru.ru_stime);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? lines : -1;
-}
-
-struct Measure {
-  std::string name;
-  std::function<long()> run;  // returns the number of files typed
-  bool external = false;
-  double best = 1e30;
-  double bestCpu = 1e30;
-  long found = -1;
-};
-
 int Main(int argc, char** argv) {
   int runs = 5;
   long files = 10000;
@@ -177,12 +111,8 @@ int Main(int argc, char** argv) {
   }
   const bool made = dir.empty();
   if (made) {
-    char tmpl[] = "/tmp/zelvo-bench-pictures-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-      std::perror("mkdtemp");
-      return 1;
-    }
-    dir = tmpl;
+    dir = bench::MakeScratchFolder("/tmp/zelvo-bench-pictures-XXXXXX");
+    if (dir.empty()) return 1;
     MakeFolder(dir, files);
     std::printf("made %s with %ld files\n", dir.c_str(), files);
   }
@@ -221,39 +151,20 @@ int Main(int argc, char** argv) {
          form.btnFindPicType->click();
          return static_cast<long>(form.PicFileListViewRows->rowCount());
        }},
-      {"file", [&] { return Run(fileArgs); }, true},
+      {"file", [&] { return bench::RunCountingLines(fileArgs); }, true},
   };
   if (!only.empty()) {
-    for (Measure& m : measures)
-      if (m.name == only)
-        for (int r = 0; r < runs; ++r) std::printf("%s typed %ld\n", m.name.c_str(), m.run());
+    bench::RunOnly(measures, only, runs, "typed");
     return 0;
   }
-  for (Measure& m : measures) m.found = m.run();
-  for (int r = 0; r < runs; ++r) {
-    for (Measure& m : measures) {
-      const double cpuStart = ProcessCpu();
-      const auto start = Clock::now();
-      const long found = m.run();
-      m.best = std::min(m.best, Seconds(Clock::now() - start));
-      m.bestCpu = std::min(m.bestCpu, m.external ? g_childCpu : ProcessCpu() - cpuStart);
-      if (found != m.found) std::printf("%s typed %ld, then %ld\n", m.name.c_str(), m.found, found);
-    }
-  }
-
-  std::map<std::string, double> t, c;
-  std::printf("\n%-8s %12s %12s %7s\n", "", "elapsed (s)", "cpu (s)", "files");
-  for (const Measure& m : measures) {
-    std::printf("%-8s %12.4f %12.4f %7ld\n", m.name.c_str(), m.best, m.bestCpu, m.found);
-    t[m.name] = m.best;
-    c[m.name] = m.bestCpu;
-  }
+  bench::RunInterleaved(measures, runs, "typed");
+  const bench::BestTimes times = bench::PrintBestTimes(measures);
   bool same = true;
   for (const Measure& m : measures) same = same && m.found == measures[0].found;
   std::printf("\nsame number of files everywhere: %s\n", same ? "yes" : "NO");
-  std::printf("%-17s %8s %8s\n", "ratio", "elapsed", "cpu");
+  bench::PrintRatioHeader(17);
   const auto ratio = [&](const char* label, const char* a, const char* b, const char* goal) {
-    std::printf("%-17s %8.2f %8.2f   %s\n", label, t[a] / t[b], c[a] / c[b], goal);
+    bench::PrintRatio(times, 17, label, a, b, goal);
   };
   ratio("file / analyse", "file", "analyse", "(goal >= 30)");
   ratio("analyse / bare", "analyse", "bare", "(goal <= 1.5)");
@@ -261,10 +172,7 @@ int Main(int argc, char** argv) {
   ratio("file / bare", "file", "bare", "");
   ratio("scan / bare", "scan", "bare", "(the scan's share of the analysis)");
 
-  if (made && !keep) {
-    const std::string command = "rm -rf '" + dir + "'";
-    if (std::system(command.c_str()) != 0) std::printf("could not remove %s\n", dir.c_str());
-  }
+  if (made && !keep) bench::RemoveMadeFolder(dir);
   return same ? 0 : 1;
 }
 
