@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "FileopsLinks.h"
 #include "StubbornEntries.h"
 #include "TreeSnapshot.h"
 #include "platform/Fs.h"
+#include "support/HostLinks.h"
 #include "support/TempDir.h"
 
 namespace zelvo {
@@ -102,7 +102,7 @@ TEST(FolderCopyTest, AMissingFolderIsSkipped) {
 
 TEST(FolderCopyTest, ALinkInsideIsRecreatedOrReportedButNeverFollowed) {
   TempDir dir;
-  const std::string layout = test::FileopsLinkLayout("copy-inside", dir.Path());
+  const std::string layout = test::HostLinkLayout("copy-inside", dir.Path());
   if (layout.empty()) GTEST_SKIP() << "no symbolic links can be made here";
   const std::string outsideBefore = ReadFile(fs::JoinPath(layout, test::Native("outside/keep.txt")));
   const FolderPasteResult r =
@@ -128,7 +128,7 @@ TEST(FolderCopyTest, ALinkInsideIsRecreatedOrReportedButNeverFollowed) {
 
 TEST(FolderCopyTest, ATargetReachedThroughALinkIntoTheSourceIsRefused) {
   TempDir dir;
-  const std::string layout = test::FileopsLinkLayout("paste-through", dir.Path());
+  const std::string layout = test::HostLinkLayout("paste-through", dir.Path());
   if (layout.empty()) GTEST_SKIP() << "no symbolic links can be made here";
   const auto before = SnapshotTree(layout);
   const FolderPasteResult r =

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "FileopsLinks.h"
 #include "StubbornEntries.h"
 #include "TreeSnapshot.h"
 #include "platform/Fs.h"
+#include "support/HostLinks.h"
 #include "support/TempDir.h"
 
 namespace zelvo {
@@ -48,13 +48,13 @@ TEST(FolderDeleteTest, AMultiLevelTreeWithHiddenAndReadOnlyEntriesIsRemovedCompl
 
 TEST(FolderDeleteTest, LinksInsideAreRemovedAndTheirTargetsSurvive) {
   TempDir dir;
-  const std::string layout = test::FileopsLinkLayout("delete-inside", dir.Path());
+  const std::string layout = test::HostLinkLayout("delete-inside", dir.Path());
   if (layout.empty()) GTEST_SKIP() << "no symbolic links can be made here";
   const std::string outside = fs::JoinPath(layout, "outside");
   const auto outsideBefore = SnapshotTree(outside);
   ASSERT_EQ(outsideBefore.size(), 3u);
   const bool deleted = DeleteFolderTree(fs::JoinPath(layout, "tree"));
-  if (test::RunsUnderWine()) {
+  if (test::UnderWine()) {
     // Wine would delete a link's target through the link, so the platform layer refuses to
     // delete it there: the walk stops at the link and reports failure.
     EXPECT_FALSE(deleted);
@@ -68,12 +68,12 @@ TEST(FolderDeleteTest, LinksInsideAreRemovedAndTheirTargetsSurvive) {
 
 TEST(FolderDeleteTest, AFolderThatIsALinkLosesOnlyTheLink) {
   TempDir dir;
-  const std::string layout = test::FileopsLinkLayout("delete-selected", dir.Path());
+  const std::string layout = test::HostLinkLayout("delete-selected", dir.Path());
   if (layout.empty()) GTEST_SKIP() << "no symbolic links can be made here";
   const bool deleted = DeleteFolderTree(fs::JoinPath(layout, "linkdir"));
   // Under Wine the platform layer refuses to delete a link (see above): a failure, nothing lost.
-  EXPECT_EQ(deleted, !test::RunsUnderWine());
-  EXPECT_EQ(fs::Exists(fs::JoinPath(layout, "linkdir")), test::RunsUnderWine());
+  EXPECT_EQ(deleted, !test::UnderWine());
+  EXPECT_EQ(fs::Exists(fs::JoinPath(layout, "linkdir")), test::UnderWine());
   EXPECT_EQ(ReadFile(fs::JoinPath(layout, test::Native("real/a.txt"))), "real");
 }
 

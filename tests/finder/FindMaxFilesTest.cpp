@@ -7,11 +7,10 @@
 #include <set>
 
 #include "browser/ScanLine.h"
+#include "support/HostLinks.h"
 #include "support/TempDir.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -228,15 +227,6 @@ TEST(FindMaxFiles, StopEndsEveryLevelAndKeepsWhatWasFound) {
   }
 }
 
-bool UnderWine() {
-#ifdef _WIN32
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-#else
-  return false;
-#endif
-}
-
 TEST(FindMaxFiles, LinksAreNeverFollowed) {
   TempDir dir;
   TempDir outside;
@@ -252,7 +242,8 @@ TEST(FindMaxFiles, LinksAreNeverFollowed) {
 
   // The cycle ends, the linked trees are not walked, and each file is listed once.
   EXPECT_EQ(Paths(Find(dir / "tree", 1)), std::vector<std::string>{dir / "tree/big.bin"});
-  if (UnderWine()) GTEST_SKIP() << "Wine shows a link to a file as its target and hides a dangling link";
+  if (test::UnderWine())
+    GTEST_SKIP() << "Wine shows a link to a file as its target and hides a dangling link";
   // A link to a file is measured as the link itself, a tiny entry, not as its 3 MiB target.
   const auto all = BySize(Find(dir / "tree", 0));
   EXPECT_EQ(all,

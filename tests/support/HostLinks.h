@@ -7,15 +7,16 @@
 
 namespace zelvo::test {
 
-// The path of the layout `name` ("platform", "cache-link", "cache-is-link"), without a trailing
-// separator; "" when no links can be had here (the caller then skips). `scratch` is a temporary
-// folder of the test that a native run lays the links out in.
+// The path of the layout `name` ("platform", "cache-link", "cache-is-link", "delete-inside",
+// "delete-selected", "copy-inside", "paste-through"), without a trailing separator; "" when no
+// links can be had here (the caller then skips). `scratch` is a temporary folder of the test that
+// a native run lays the links out in.
 std::string HostLinkLayout(const std::string& name, const std::string& scratch);
 
 // True when the Windows build runs under Wine. Wine 8 shows a host link to a folder as a folder
 // with the reparse-point attribute, but a link to a file as a plain file and a dangling link not
-// at all, and it cannot remove a link without reaching its target, so the link tests expect less
-// of it.
+// at all, and it cannot remove a link without reaching its target (its platform layer refuses to
+// delete host links for that reason), so the link tests expect less of it.
 bool UnderWine();
 
 }  // namespace zelvo::test

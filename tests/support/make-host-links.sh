@@ -28,3 +28,29 @@ ln -s ../outside/keep.txt "$d/cache-link/cache/outfile"
 mkdir -p "$d/cache-is-link/real"
 printf 'real' > "$d/cache-is-link/real/a.txt"
 ln -s real "$d/cache-is-link/cachelink"
+
+# A tree to delete that holds links to a folder and to a file outside it.
+mkdir -p "$d/delete-inside/tree/sub" "$d/delete-inside/outside/inner"
+printf 'a' > "$d/delete-inside/tree/a.txt"
+printf 'b' > "$d/delete-inside/tree/sub/b.txt"
+printf 'keep' > "$d/delete-inside/outside/keep.txt"
+printf 'keep2' > "$d/delete-inside/outside/inner/keep2.txt"
+ln -s ../outside "$d/delete-inside/tree/outlink"
+ln -s ../../outside/keep.txt "$d/delete-inside/tree/sub/outfile"
+
+# A selected folder row that is itself a link to a folder.
+mkdir -p "$d/delete-selected/real"
+printf 'real' > "$d/delete-selected/real/a.txt"
+ln -s real "$d/delete-selected/linkdir"
+
+# A tree to paste that holds a link to a folder outside it.
+mkdir -p "$d/copy-inside/src/sub" "$d/copy-inside/outside" "$d/copy-inside/into"
+printf 'f' > "$d/copy-inside/src/f.txt"
+printf 'g' > "$d/copy-inside/src/sub/g.txt"
+printf 'keep' > "$d/copy-inside/outside/keep.txt"
+ln -s ../outside "$d/copy-inside/src/outlink"
+
+# A paste target reached through a link that leads into the source.
+mkdir -p "$d/paste-through/src/inner"
+printf 'x' > "$d/paste-through/src/x.txt"
+ln -s src/inner "$d/paste-through/viainner"
