@@ -13,6 +13,7 @@
 #include "finder/FindMaxFiles.h"
 #include "support/FakeServices.h"
 #include "support/FormProbe.h"
+#include "support/FreshWindow.h"
 #include "support/TempDir.h"
 
 namespace zelvo {
@@ -28,14 +29,10 @@ const QString kSep = QString(QChar(kPathSep));
 
 }  // namespace
 
-class LargeFilesFormTest : public QObject {
+class LargeFilesFormTest : public QObject, test::FreshWindow {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::FakeWorld> worldPtr;
-  std::unique_ptr<TFormMain> form;
-  test::FakeWorld& World() { return *worldPtr; }
-
   void Search(const std::string& folder, const QString& threshold) {
     form->EditFilePath->setText(Q(folder));
     form->edtMaxMB->setText(threshold);
@@ -48,14 +45,8 @@ class LargeFilesFormTest : public QObject {
   }
 
  private slots:
-  void init() {
-    worldPtr = std::make_unique<test::FakeWorld>();
-    form = std::make_unique<TFormMain>(World().services());
-  }
-  void cleanup() {
-    form.reset();
-    worldPtr.reset();
-  }
+  void init() { Open(); }
+  void cleanup() { Close(); }
 
   void rowsFollowTheWalk() {
     TempDir dir;

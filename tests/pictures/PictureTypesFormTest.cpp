@@ -10,6 +10,7 @@
 #include "browser/FileTypeIcons.h"
 #include "browser/ScanLine.h"
 #include "support/FakeServices.h"
+#include "support/FreshWindow.h"
 #include "support/TempDir.h"
 
 namespace zelvo {
@@ -32,28 +33,18 @@ const Row* RowNamed(RowModel* model, const QString& caption) {
 
 }  // namespace
 
-class PictureTypesFormTest : public QObject {
+class PictureTypesFormTest : public QObject, test::FreshWindow {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::FakeWorld> worldPtr;
-  std::unique_ptr<TFormMain> form;
-  test::FakeWorld& World() { return *worldPtr; }
-
   void Analyse(const std::string& folder) {
     form->PicDirectorPath->setText(Q(folder));
     form->btnFindPicType->click();
   }
 
  private slots:
-  void init() {
-    worldPtr = std::make_unique<test::FakeWorld>();
-    form = std::make_unique<TFormMain>(World().services());
-  }
-  void cleanup() {
-    form.reset();
-    worldPtr.reset();
-  }
+  void init() { Open(); }
+  void cleanup() { Close(); }
 
   void analysisListsFoldersFirstThenTypedFiles() {
     TempDir dir;
