@@ -68,6 +68,69 @@ bool StatAt(int dirfd, const char* name, const char* shownName, bool followLinks
   return true;
 }
 
+// A folder stream over `fd`, a descriptor that open() or openat() gave for a folder; null with
+// `error` set when the open failed (fd < 0) or no stream can be made (the descriptor is closed).
+DIR* OpenFolderStream(int fd, int& error) {
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    error = errno;
+    close(fd);
+  }
+  return dir;
+}
+
+// Reads on to the next entry of `dir` other than "." and "..", setting `entry` and `name`; false
+// at the end or on a read error, with `error` set to errno (0 at the end) and `entry` null.
+bool NextEntry(DIR* dir, struct dirent*& entry, std::string& name, int& error) {
+  for (;;) {
+    errno = 0;
+    struct dirent* e = readdir(dir);
+    if (!e) {
+      error = errno;
+      entry = nullptr;
+      return false;
+    }
+    if (IsDotOrDotDot(e->d_name)) continue;
+    entry = e;
+    name.assign(e->d_name);
+    return true;
+  }
+}
+
+// The identity of the file that `st` describes.
+FileId IdOf(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// Writes all `n` bytes at `p` to `fd`, again after interruptions; a write that takes nothing
+// fails with ENOSPC.
+bool WriteFully(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// True when copy_file_range failed with `error` only because the kernel cannot copy between this
+// pair of files: plain reads and writes will do it.
+bool KernelCannotCopy(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF;
+}
+
 }  // namespace
 
 LocalTime ToLocalTime(FileTime t) {
@@ -93,42 +156,25 @@ struct DirReader::Impl {
 };
 
 DirReader::DirReader(const std::string& folder) : impl_(std::make_unique<Impl>()) {
-  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    impl_->error = errno;
-    return;
-  }
-  impl_->dir = fdopendir(fd);
-  if (!impl_->dir) {
-    impl_->error = errno;
-    close(fd);
-  }
+  impl_->dir = OpenFolderStream(
+      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), impl_->error);
 }
 
 DirReader::~DirReader() {
   if (impl_->dir) closedir(impl_->dir);
 }
 
-bool DirReader::IsOpen() const { return impl_->dir != nullptr; }
-
-bool DirReader::Next() {
-  if (!impl_->dir) return false;
-  for (;;) {
-    errno = 0;
-    struct dirent* e = readdir(impl_->dir);
-    if (!e) {
-      impl_->error = errno;
-      impl_->entry = nullptr;
-      return false;
-    }
-    if (IsDotOrDotDot(e->d_name)) continue;
-    impl_->entry = e;
-    impl_->name.assign(e->d_name);
-    return true;
-  }
+bool DirReader::IsOpen() const {
+  return impl_->dir != nullptr;
 }
 
-const std::string& DirReader::Name() const { return impl_->name; }
+bool DirReader::Next() {
+  return impl_->dir && NextEntry(impl_->dir, impl_->entry, impl_->name, impl_->error);
+}
+
+const std::string& DirReader::Name() const {
+  return impl_->name;
+}
 
 EntryType DirReader::Type() const {
   if (!impl_->entry) return EntryType::Unknown;
@@ -149,7 +195,9 @@ bool DirReader::Stat(EntryInfo& out, bool followLinks) const {
   return StatAt(dirfd(impl_->dir), impl_->entry->d_name, impl_->entry->d_name, followLinks, out);
 }
 
-int DirReader::ErrorCode() const { return impl_->error; }
+int DirReader::ErrorCode() const {
+  return impl_->error;
+}
 
 // ---- Paths ----
 
@@ -201,9 +249,13 @@ bool DeleteFile(const std::string& path) {
   return unlink(path.c_str()) == 0;
 }
 
-bool RemoveDirectory(const std::string& path) { return rmdir(path.c_str()) == 0; }
+bool RemoveDirectory(const std::string& path) {
+  return rmdir(path.c_str()) == 0;
+}
 
-bool CreateDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+bool CreateDirectory(const std::string& path) {
+  return mkdir(path.c_str(), 0777) == 0;
+}
 
 bool CreateDirectories(const std::string& path) {
   if (path.empty()) return false;
@@ -280,7 +332,9 @@ bool CreateSymlink(const std::string& target, const std::string& link, bool) {
   return symlink(target.c_str(), link.c_str()) == 0;
 }
 
-int LastError() { return errno; }
+int LastError() {
+  return errno;
+}
 
 std::string ErrorText(int code) {
   char buf[256];
@@ -289,7 +343,9 @@ std::string ErrorText(int code) {
   return text ? std::string(text) : std::string();
 }
 
-bool IsAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool IsAbsolute(const std::string& path) {
+  return !path.empty() && path[0] == '/';
+}
 
 std::string ProgramFolder() {
   std::string buf(4096, '\0');
@@ -336,9 +392,13 @@ long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& er
 
 // ---- File ----
 
-File::~File() { Close(); }
+File::~File() {
+  Close();
+}
 
-File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+File::File(File&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -357,11 +417,14 @@ bool File::OpenRead(const std::string& path) {
 
 bool File::Create(const std::string& path, bool exclusive) {
   Close();
-  handle_ = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (exclusive ? O_EXCL : O_TRUNC), 0666);
+  handle_ =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (exclusive ? O_EXCL : O_TRUNC), 0666);
   return handle_ >= 0;
 }
 
-bool File::IsOpen() const { return handle_ >= 0; }
+bool File::IsOpen() const {
+  return handle_ >= 0;
+}
 
 long long File::Read(void* buffer, std::size_t n) {
   for (;;) {
@@ -372,21 +435,7 @@ long long File::Read(void* buffer, std::size_t n) {
 }
 
 bool File::WriteAll(const void* buffer, std::size_t n) {
-  const char* p = static_cast<const char*>(buffer);
-  while (n > 0) {
-    const ssize_t w = write(handle_, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
+  return WriteFully(handle_, static_cast<const char*>(buffer), n);
 }
 
 bool File::CopyFrom(File& source) {
@@ -397,7 +446,7 @@ bool File::CopyFrom(File& source) {
     if (n > 0) continue;
     if (n == 0) return true;
     if (errno == EINTR) continue;
-    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF) return false;
+    if (!KernelCannotCopy(errno)) return false;
     break;
   }
   static constexpr std::size_t kBuffer = 1 << 20;
@@ -466,8 +515,7 @@ bool CopyData(int in, int out, off_t size) {
     if (n == 0) return true;  // the source became shorter meanwhile
     if (errno == EINTR) continue;
     if (errno == EAGAIN && ClearNonBlocking(in)) continue;
-    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
-      return false;
+    if (!KernelCannotCopy(errno)) return false;
     kernel = false;  // this pair of files needs plain reads and writes
   }
   if (kernel) return true;
@@ -482,21 +530,7 @@ bool CopyData(int in, int out, off_t size) {
       return false;
     }
     if (r == 0) return true;
-    const char* p = buf.get();
-    std::size_t left = static_cast<std::size_t>(r);
-    while (left > 0) {
-      const ssize_t w = write(out, p, left);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      if (w == 0) {
-        errno = ENOSPC;
-        return false;
-      }
-      p += w;
-      left -= static_cast<std::size_t>(w);
-    }
+    if (!WriteFully(out, buf.get(), static_cast<std::size_t>(r))) return false;
   }
 }
 
@@ -505,8 +539,7 @@ bool CopyData(int in, int out, off_t size) {
 bool GetFileId(const std::string& path, FileId& out) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;
-  out.volume = static_cast<uint64_t>(st.st_dev);
-  out.index = static_cast<uint64_t>(st.st_ino);
+  out = IdOf(st);
   return true;
 }
 
@@ -532,16 +565,8 @@ struct WalkFolder::Impl {
   int error = 0;
 
   bool Adopt(int opened) {
-    if (opened < 0) {
-      error = errno;
-      return false;
-    }
-    dir = fdopendir(opened);
-    if (!dir) {
-      error = errno;
-      close(opened);
-      return false;
-    }
+    dir = OpenFolderStream(opened, error);
+    if (!dir) return false;
     fd = opened;
     error = 0;
     return true;
@@ -593,26 +618,12 @@ const std::string& WalkFolder::Path() const {
 bool WalkFolder::Id(FileId& out) const {
   struct stat st;
   if (impl_->fd < 0 || fstat(impl_->fd, &st) != 0) return false;
-  out.volume = static_cast<uint64_t>(st.st_dev);
-  out.index = static_cast<uint64_t>(st.st_ino);
+  out = IdOf(st);
   return true;
 }
 
 bool WalkFolder::Next() {
-  if (!impl_->dir) return false;
-  for (;;) {
-    errno = 0;
-    struct dirent* e = readdir(impl_->dir);
-    if (!e) {
-      impl_->error = errno;
-      impl_->entry = nullptr;
-      return false;
-    }
-    if (IsDotOrDotDot(e->d_name)) continue;
-    impl_->entry = e;
-    impl_->name.assign(e->d_name);
-    return true;
-  }
+  return impl_->dir && NextEntry(impl_->dir, impl_->entry, impl_->name, impl_->error);
 }
 
 const std::string& WalkFolder::Name() const {
