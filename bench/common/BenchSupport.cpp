@@ -127,14 +127,19 @@ BestTimes PrintBestTimes(const std::vector<Measure>& measures) {
   return times;
 }
 
-void PrintRatioHeader(int width) {
-  std::printf("%-*s %8s %8s\n", width, "ratio", "elapsed", "cpu");
+bool AllFound(const std::vector<Measure>& measures, long count) {
+  bool same = true;
+  for (const Measure& m : measures) same = same && m.found == count;
+  return same;
 }
 
-void PrintRatio(const BestTimes& times, int width, const char* label, const char* a, const char* b,
-                const char* goal) {
-  std::printf("%-*s %8.2f %8.2f   %s\n", width, label, times.elapsed.at(a) / times.elapsed.at(b),
-              times.cpu.at(a) / times.cpu.at(b), goal);
+RatioTable::RatioTable(const BestTimes& times, int width) : times_(times), width_(width) {
+  std::printf("%-*s %8s %8s\n", width_, "ratio", "elapsed", "cpu");
+}
+
+void RatioTable::operator()(const char* label, const char* a, const char* b, const char* goal) const {
+  std::printf("%-*s %8.2f %8.2f   %s\n", width_, label, times_.elapsed.at(a) / times_.elapsed.at(b),
+              times_.cpu.at(a) / times_.cpu.at(b), goal);
 }
 
 }  // namespace zelvo::bench

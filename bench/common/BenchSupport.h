@@ -69,9 +69,19 @@ struct BestTimes {
 // Prints the table of best elapsed and CPU times and counts.
 BestTimes PrintBestTimes(const std::vector<Measure>& measures);
 
-// The ratio table: its header, then one row per ratio a / b, labels `width` wide.
-void PrintRatioHeader(int width);
-void PrintRatio(const BestTimes& times, int width, const char* label, const char* a, const char* b,
-                const char* goal);
+// True when every measure found `count` files.
+bool AllFound(const std::vector<Measure>& measures, long count);
+
+// The ratio table: the header when made, then one row per call, the ratio a / b of the elapsed
+// and of the CPU times with its goal, labels `width` wide.
+class RatioTable {
+ public:
+  RatioTable(const BestTimes& times, int width);
+  void operator()(const char* label, const char* a, const char* b, const char* goal) const;
+
+ private:
+  const BestTimes& times_;
+  int width_;
+};
 
 }  // namespace zelvo::bench

@@ -170,13 +170,9 @@ int Main(int argc, char** argv) {
   }
   bench::RunInterleaved(measures, runs, "found");
   const bench::BestTimes times = bench::PrintBestTimes(measures);
-  bool same = true;
-  for (const Measure& m : measures) same = same && m.found == measures[1].found;
+  const bool same = bench::AllFound(measures, measures[1].found);
   std::printf("\nsame answer set size everywhere: %s\n", same ? "yes" : "NO");
-  bench::PrintRatioHeader(15);
-  const auto ratio = [&](const char* label, const char* a, const char* b, const char* goal) {
-    bench::PrintRatio(times, 15, label, a, b, goal);
-  };
+  const bench::RatioTable ratio(times, 15);
   ratio("core / find", "core", "find", "(goal <= 0.85)");
   ratio("core / floor", "core", "floor", "(goal <= 1.10)");
   ratio("window / core", "window", "core", "(goal <= 1.10)");

@@ -159,13 +159,9 @@ int Main(int argc, char** argv) {
   }
   bench::RunInterleaved(measures, runs, "typed");
   const bench::BestTimes times = bench::PrintBestTimes(measures);
-  bool same = true;
-  for (const Measure& m : measures) same = same && m.found == measures[0].found;
+  const bool same = bench::AllFound(measures, measures[0].found);
   std::printf("\nsame number of files everywhere: %s\n", same ? "yes" : "NO");
-  bench::PrintRatioHeader(17);
-  const auto ratio = [&](const char* label, const char* a, const char* b, const char* goal) {
-    bench::PrintRatio(times, 17, label, a, b, goal);
-  };
+  const bench::RatioTable ratio(times, 17);
   ratio("file / analyse", "file", "analyse", "(goal >= 30)");
   ratio("analyse / bare", "analyse", "bare", "(goal <= 1.5)");
   ratio("window / analyse", "window", "analyse", "");
