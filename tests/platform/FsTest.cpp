@@ -368,3 +368,39 @@ TEST_F(Links, ReadLinkGivesTheStoredText) {
 
 }  // namespace
 }  // namespace zelvo
+
+#ifdef _WIN32
+#include "platform/win32/ReparseTags.h"
+
+namespace zelvo::test {
+namespace {
+
+// Only reparse points that stand for another place are links; cloud placeholders, deduplicated
+// and compressed files are the ordinary files and folders they look like.
+TEST(ReparseTags, OnlyNameSurrogatesAreLinks) {
+  constexpr DWORD kDirLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  struct Case {
+    DWORD attributes;
+    DWORD tag;
+    bool link;
+  };
+  const Case cases[] = {
+      {kDirLink, 0xA000000C, true},   // symbolic link
+      {kDirLink, 0xA0000003, true},   // junction
+      {kDirLink, 0, true},            // the system did not say: never followed
+      {kDirLink, 0x9000601A, false},  // cloud-file placeholder folder
+      {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, 0x80000013, false},  // deduplicated file
+      {FILE_ATTRIBUTE_REPARSE_POINT, 0x80000017, false},                          // compressed (WOF) file
+      {FILE_ATTRIBUTE_DIRECTORY, 0, false},                                        // no reparse point
+  };
+  for (const Case& c : cases) {
+    const DWORD a = win::ClassifiedAttributes(c.attributes, c.tag);
+    EXPECT_EQ((a & FILE_ATTRIBUTE_REPARSE_POINT) != 0, c.link) << std::hex << c.tag;
+    EXPECT_EQ(a & ~static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT),
+              c.attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT));
+  }
+}
+
+}  // namespace
+}  // namespace zelvo::test
+#endif

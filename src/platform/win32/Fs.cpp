@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/win32/ReparseTags.h"
 #include "platform/win32/WinText.h"
 
 namespace zelvo::fs {
@@ -70,6 +71,20 @@ std::wstring NameInVolume(HANDLE h) {
   std::wstring name(info.FileNameLength / sizeof(wchar_t), L'\0');
   memcpy(name.data(), buf.data() + offsetof(FILE_NAME_INFO, FileName), name.size() * sizeof(wchar_t));
   return name;
+}
+
+// The attributes of `path` (not following a final link), with reparse points that are no links
+// shown as the ordinary entries they are.
+DWORD AttributesOf(const std::wstring& path) {
+  const DWORD a = GetFileAttributesW(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT)) return a;
+  win::UniqueHandle h(CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  FILE_ATTRIBUTE_TAG_INFO info;
+  if (!h.Valid() || !GetFileInformationByHandleEx(h.Get(), FileAttributeTagInfo, &info, sizeof info))
+    return a;
+  return win::ClassifiedAttributes(a, info.ReparseTag);
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
@@ -211,7 +226,7 @@ const std::string& DirReader::Name() const {
 
 EntryType DirReader::Type() const {
   if (!impl_->current) return EntryType::Unknown;
-  const DWORD a = impl_->data.dwFileAttributes;
+  const DWORD a = win::ClassifiedAttributes(impl_->data.dwFileAttributes, impl_->data.dwReserved0);
   if (a & FILE_ATTRIBUTE_REPARSE_POINT) return EntryType::Link;
   if (a & FILE_ATTRIBUTE_DIRECTORY) return EntryType::Directory;
   return EntryType::File;
@@ -220,7 +235,8 @@ EntryType DirReader::Type() const {
 bool DirReader::Stat(EntryInfo& out, bool) const {
   if (!impl_->current) return false;
   const WIN32_FIND_DATAW& d = impl_->data;
-  FillInfo(d.dwFileAttributes, d.nFileSizeHigh, d.nFileSizeLow, d.ftLastWriteTime, out);
+  FillInfo(win::ClassifiedAttributes(d.dwFileAttributes, d.dwReserved0), d.nFileSizeHigh, d.nFileSizeLow,
+           d.ftLastWriteTime, out);
   return true;
 }
 
@@ -231,7 +247,7 @@ int DirReader::ErrorCode() const {
 // ---- Paths ----
 
 uint32_t GetAttributes(const std::string& path) {
-  return GetFileAttributesW(Widen(path).c_str());
+  return AttributesOf(Widen(path));
 }
 
 bool SetAttributes(const std::string& path, uint32_t attributes) {
@@ -251,9 +267,12 @@ bool SetAttributes(const std::string& path, uint32_t attributes) {
 }
 
 bool Stat(const std::string& path, EntryInfo& out, bool) {
+  const std::wstring w = Widen(path);
   WIN32_FILE_ATTRIBUTE_DATA d;
-  if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &d)) return false;
-  FillInfo(d.dwFileAttributes, d.nFileSizeHigh, d.nFileSizeLow, d.ftLastWriteTime, out);
+  if (!GetFileAttributesExW(w.c_str(), GetFileExInfoStandard, &d)) return false;
+  const DWORD a = (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? AttributesOf(w) : d.dwFileAttributes;
+  FillInfo(a == INVALID_FILE_ATTRIBUTES ? d.dwFileAttributes : a, d.nFileSizeHigh, d.nFileSizeLow,
+           d.ftLastWriteTime, out);
   return true;
 }
 
@@ -263,7 +282,7 @@ bool Exists(const std::string& path) {
 
 bool IsDirectory(const std::string& path) {
   const std::wstring w = Widen(path);
-  const DWORD a = GetFileAttributesW(w.c_str());
+  const DWORD a = AttributesOf(w);
   if (a == INVALID_FILE_ATTRIBUTES) return false;
   if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) return (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
   BY_HANDLE_FILE_INFORMATION info;
@@ -272,7 +291,7 @@ bool IsDirectory(const std::string& path) {
 
 bool IsFile(const std::string& path) {
   const std::wstring w = Widen(path);
-  const DWORD a = GetFileAttributesW(w.c_str());
+  const DWORD a = AttributesOf(w);
   if (a == INVALID_FILE_ATTRIBUTES) return false;
   if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) return (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
   BY_HANDLE_FILE_INFORMATION info;
@@ -282,7 +301,7 @@ bool IsFile(const std::string& path) {
 
 bool DeleteFile(const std::string& path) {
   const std::wstring w = Widen(path);
-  const DWORD a = GetFileAttributesW(w.c_str());
+  const DWORD a = AttributesOf(w);
   if (a == INVALID_FILE_ATTRIBUTES) return false;
   // A plain folder is not a file; a link to a folder (symbolic link or junction) is, and goes as
   // a link, the folder it points at untouched.
@@ -300,7 +319,7 @@ bool DeleteFile(const std::string& path) {
 
 bool RemoveDirectory(const std::string& path) {
   const std::wstring w = Widen(path);
-  const DWORD a = GetFileAttributesW(w.c_str());
+  const DWORD a = AttributesOf(w);
   if (a == INVALID_FILE_ATTRIBUTES) return false;
   if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
     SetLastError(ERROR_DIRECTORY);
@@ -636,7 +655,7 @@ bool WalkFolder::Open(const std::string& path) {
 bool WalkFolder::OpenChild(const WalkFolder& parent, const std::string& name) {
   Close();
   const std::string path = parent.impl_->Child(name);
-  const DWORD a = GetFileAttributesW(Widen(path).c_str());
+  const DWORD a = AttributesOf(Widen(path));
   if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY) || (a & FILE_ATTRIBUTE_REPARSE_POINT)) {
     impl_->path = path;
     impl_->error = a == INVALID_FILE_ATTRIBUTES ? static_cast<int>(GetLastError()) : ERROR_DIRECTORY;
@@ -661,7 +680,9 @@ const std::string& WalkFolder::Path() const {
   return impl_->path;
 }
 
-bool WalkFolder::Id(FileId& out) const { return impl_->reader && GetFileId(impl_->path, out); }
+bool WalkFolder::Id(FileId& out) const {
+  return impl_->reader && GetFileId(impl_->path, out);
+}
 
 bool WalkFolder::Next() {
   if (!impl_->reader) return false;
@@ -706,7 +727,7 @@ bool WalkFolder::CopyLinkTo(const std::string& name, const WalkFolder& target) {
   const std::string source = impl_->Child(name);
   std::string text;
   if (!ReadLink(source, text)) return false;
-  const DWORD a = GetFileAttributesW(Widen(source).c_str());
+  const DWORD a = AttributesOf(Widen(source));
   const bool folder = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
   return CreateSymlink(text, target.impl_->Child(name), folder);
 }
