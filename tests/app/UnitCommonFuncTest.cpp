@@ -9,6 +9,7 @@
 #include "platform/PathSep.h"
 #include "support/FakeServices.h"
 #include "support/TempDir.h"
+#include "support/TestRegistry.h"
 
 namespace zelvo {
 namespace {
@@ -24,10 +25,7 @@ std::string Suffix() {
 class CacheLookups : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifndef _WIN32
-    setenv("ZELVO_REGISTRY_FILE", (tmp_ / "registry.ini").c_str(), 1);
-#endif
-    registry_ = CreateSystemRegistry();
+    registry_ = test::OpenTestRegistry(tmp_);
     saved_ = Save(kChrome, "DisplayIcon");
     savedCache_ = Save(kShellFolders, "Cache");
   }

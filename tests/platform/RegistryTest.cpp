@@ -7,6 +7,7 @@
 
 #include "platform/Registry.h"
 #include "support/TempDir.h"
+#include "support/TestRegistry.h"
 
 namespace zelvo {
 namespace {
@@ -16,10 +17,7 @@ const char kKey[] = "Software\\ZelvoTest\\Round Trip";
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifndef _WIN32
-    setenv("ZELVO_REGISTRY_FILE", (tmp_ / "registry.ini").c_str(), 1);
-#endif
-    registry_ = CreateSystemRegistry();
+    registry_ = test::OpenTestRegistry(tmp_);
     ASSERT_TRUE(registry_);
     registry_->DeleteKey("Software\\ZelvoTest");
   }
