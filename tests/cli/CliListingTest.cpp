@@ -5,6 +5,7 @@
 #include "browser/ScanFolder.h"
 #include "cli/CliRun.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -131,33 +132,17 @@ TEST_F(CliListing, RepairNeverOverwritesAnExistingTarget) {
 }
 
 #ifndef _WIN32
-// Runs the commands in a child process that cannot read `folder` (as the unprivileged user
-// "nobody" when the tests run as root) and gives back, per command, its exit code, whether
-// anything was written to standard output, and its standard error.
-std::string RunUnprivileged(const std::vector<std::vector<std::string>>& commands) {
-  int fds[2];
-  if (pipe(fds) != 0) return "pipe failed";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+// Runs the commands as an ordinary user (see RunUnprivileged) and gives back, per command, its
+// exit code, whether anything was written to standard output, and its standard error.
+std::string RunCommandsUnprivileged(const std::vector<std::vector<std::string>>& commands) {
+  return RunUnprivileged([&] {
     std::string report;
     for (const auto& args : commands) {
       const CliResult r = RunCli(args);
       report += args[0] + " " + std::to_string(r.code) + (r.out.empty() ? " quiet " : " output ") + r.err;
     }
-    if (write(fds[1], report.data(), report.size()) != static_cast<ssize_t>(report.size())) _exit(4);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
-  return text;
+    return report;
+  });
 }
 
 // A folder that cannot be listed is a failure naming it, not an empty success.
@@ -167,7 +152,7 @@ TEST(CliUnreadableFolder, IsAFailureNamingTheFolder) {
   chmod(dir.Path().c_str(), 0755);
   const std::string locked = dir / "locked";
   ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-  const std::string report = RunUnprivileged(
+  const std::string report = RunCommandsUnprivileged(
       {{"scan", locked}, {"large", locked, "--min-mb", "0"}, {"types", locked}, {"repair", locked}});
   chmod(locked.c_str(), 0755);
   for (const char* command : {"scan", "large", "types", "repair"}) {
@@ -187,7 +172,7 @@ TEST(CliRefusedChanges, AreFailuresNamingThePath) {
   chmod(dir.Path().c_str(), 0755);
   ASSERT_EQ(chmod(kept.c_str(), 0555), 0);  // readable, but nobody else may rename or delete in it
   const std::string report =
-      RunUnprivileged({{"repair", kept}, {"delete", kept + "/notes.txt"}, {"delete", kept}});
+      RunCommandsUnprivileged({{"repair", kept}, {"delete", kept + "/notes.txt"}, {"delete", kept}});
   chmod(kept.c_str(), 0755);
   EXPECT_NE(report.find("repair 1 output zelvo-cli: cannot rename '" + kept + "/photo': "), std::string::npos)
       << report;

@@ -9,6 +9,7 @@
 #include "browser/ScanLine.h"
 #include "support/HostLinks.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -259,30 +260,16 @@ struct ModeGuard {
 };
 
 std::vector<std::string> FindAsUnprivileged(const std::string& folder) {
-  if (geteuid() != 0) return Paths(Find(folder, 0));
-  // Root reads every folder: walk in a child that runs as the unprivileged user "nobody".
-  int fds[2];
-  if (pipe(fds) != 0) return {"pipe failed"};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+  // Root reads every folder: the walk runs as an ordinary user.
+  const std::string text = test::RunUnprivileged([&] {
     std::string out;
     for (const std::string& path : Paths(Find(folder, 0))) out += path + "\n";
-    if (write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) _exit(4);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"child failed"};
+    return out;
+  });
   std::vector<std::string> paths;
   for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     paths.push_back(text.substr(start, end - start));
+  if (paths.empty() && !text.empty()) paths.push_back(text);  // "child failed" and the like
   return paths;
 }
 

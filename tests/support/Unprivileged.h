@@ -1,0 +1,16 @@
+#pragma once
+
+#ifndef _WIN32
+#include <functional>
+#include <string>
+
+namespace zelvo::test {
+
+// Runs `body` in a child process that has no more rights than an ordinary user (as the user
+// "nobody" when the tests run as root, where every folder would be readable) and gives back what
+// the body returned, or "child failed" when the child could not drop its rights or did not end
+// normally.
+std::string RunUnprivileged(const std::function<std::string()>& body);
+
+}  // namespace zelvo::test
+#endif
