@@ -199,6 +199,10 @@ class File {
   Handle NativeHandle() const { return handle_; }
 
  private:
+  // Copies the rest of `source` with plain reads and writes through a 1 MiB buffer, where the
+  // platform has no faster means for this pair of files.
+  bool CopyThroughBuffer(File& source);
+
 #ifdef _WIN32
   Handle handle_ = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
 #else

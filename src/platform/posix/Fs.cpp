@@ -449,14 +449,7 @@ bool File::CopyFrom(File& source) {
     if (!KernelCannotCopy(errno)) return false;
     break;
   }
-  static constexpr std::size_t kBuffer = 1 << 20;
-  std::unique_ptr<char[]> buf(new char[kBuffer]);
-  for (;;) {
-    const long long r = source.Read(buf.get(), kBuffer);
-    if (r < 0) return false;
-    if (r == 0) return true;
-    if (!WriteAll(buf.get(), static_cast<std::size_t>(r))) return false;
-  }
+  return CopyThroughBuffer(source);
 }
 
 bool File::Close() {
