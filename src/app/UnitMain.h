@@ -45,9 +45,9 @@ class TFormMain : public QWidget, public HotKeyOwner {
   ~TFormMain() override;
 
   // ---- Handlers (the event table) ----
-  void FormShow();                // window shown (first show only)
-  void PageControl1Change();      // active tab changed
-  void spSkinButton3Click();      // About: maker's home page
+  void FormShow();            // window shown (first show only)
+  void PageControl1Change();  // active tab changed
+  void spSkinButton3Click();  // About: maker's home page
 
   void TreeView1Change(QTreeWidgetItem* Node);  // selected node changed; also the refresh
   void ListView1DblClick();
@@ -192,12 +192,12 @@ class TFormMain : public QWidget, public HotKeyOwner {
   bool shown_ = false;
 
   // ---- Window state ----
-  std::string ListedFolder;       // the listed folder, ending in the separator; "" for the drive list
-  uint8_t LocalListing = 0;       // 1 after the first drive list or folder listing
+  std::string ListedFolder;               // the listed folder, ending in the separator; "" for the drive list
+  uint8_t LocalListing = 0;               // 1 after the first drive list or folder listing
   QTreeWidgetItem* ListedNode = nullptr;  // the drive or folder node listed last
-  std::string CopyList;           // copied paths, each followed by CopyListSeparator
-  uint8_t StopSearch = 0;         // 1 asks the large-file walk to stop
-  bool Searching = false;         // a large-file walk is running (it may be unwinding after a stop)
+  std::string CopyList;                   // copied paths, each followed by CopyListSeparator
+  uint8_t StopSearch = 0;                 // 1 asks the large-file walk to stop
+  bool Searching = false;                 // a large-file walk is running (it may be unwinding after a stop)
 };
 
 // The line break that follows every entry of CopyList.

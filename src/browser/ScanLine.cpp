@@ -9,11 +9,6 @@ namespace {
 
 // The locale is read once: it does not change while the program runs, and the lists format
 // tens of thousands of values in a row.
-const std::string& ThousandsSep() {
-  static const std::string sep = locale::ThousandsSeparator();
-  return sep;
-}
-
 char TimeSep() {
   static const char sep = locale::TimeSeparator();
   return sep;
@@ -41,19 +36,6 @@ std::string FormatScanTime(fs::FileTime t) {
   AppendTwoDigits(out, lt.hour);
   out.push_back(TimeSep());
   AppendTwoDigits(out, lt.minute);
-  return out;
-}
-
-std::string FormatThousands(uint64_t n) {
-  char digits[24];
-  const int len = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(n));
-  const std::string& sep = ThousandsSep();
-  std::string out;
-  out.reserve(static_cast<std::size_t>(len) + (len / 3) * sep.size());
-  for (int i = 0; i < len; ++i) {
-    if (i > 0 && (len - i) % 3 == 0) out += sep;
-    out.push_back(digits[i]);
-  }
   return out;
 }
 

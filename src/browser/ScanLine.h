@@ -20,9 +20,6 @@ inline constexpr std::string_view kLineBreak = "\r\n";
 // under the usual settings. Any year is written with four digits (or more, past 9999).
 std::string FormatScanTime(fs::FileTime t);
 
-// A whole number with the locale's thousands separator between groups of three digits.
-std::string FormatThousands(uint64_t n);
-
 // One scan line, without its line break.
 struct ScanLine {
   char kind = 0;          // kFolderMark or kFileMark

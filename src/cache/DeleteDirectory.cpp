@@ -1,7 +1,7 @@
 #include "cache/DeleteDirectory.h"
 
 #include "cache/CacheTexts.h"
-#include "finder/StrFuncs.h"
+#include "common/Text.h"
 #include "platform/Fs.h"
 #include "platform/Volumes.h"
 

@@ -6,6 +6,7 @@
 #include "cli/Json.h"
 #include "cli/Progress.h"
 #include "cli/Table.h"
+#include "common/Text.h"
 #include "finder/FindMaxFiles.h"
 #include "finder/StrFuncs.h"
 #include "platform/Console.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "browser/ScanLine.h"
-#include "finder/StrFuncs.h"
+#include "common/Text.h"
 
 namespace zelvo {
 namespace {

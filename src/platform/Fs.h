@@ -196,7 +196,9 @@ class File {
 #else
   using Handle = int;
 #endif
-  Handle NativeHandle() const { return handle_; }
+  Handle NativeHandle() const {
+    return handle_;
+  }
 
  private:
   // Copies the rest of `source` with plain reads and writes through a 1 MiB buffer, where the
@@ -212,7 +214,6 @@ class File {
 
 // Joins a folder and a name with exactly one separator between them.
 std::string JoinPath(const std::string& folder, const std::string& name);
-
 
 // ---- Tree walks relative to open folders (the copy and delete walks) ----
 

@@ -6,7 +6,7 @@
 
 #include "cache/CacheTexts.h"
 #include "cache/DeleteDirectory.h"
-#include "finder/StrFuncs.h"
+#include "common/Text.h"
 #include "platform/Fs.h"
 #include "support/HostLinks.h"
 #include "support/TempDir.h"

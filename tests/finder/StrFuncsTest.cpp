@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
-#include "platform/PathSep.h"
-
 namespace zelvo {
 namespace {
 
@@ -33,51 +29,6 @@ TEST(ReverseText, ReversesBytes) {
   EXPECT_EQ(ReverseText(""), "");
   EXPECT_EQ(ReverseText("a"), "a");
   EXPECT_EQ(ReverseText("\xE4\xB8\xAD"), "\xAD\xB8\xE4");  // bytes, not characters
-}
-
-TEST(TrimBlanks, StripsBlanksAndControlCharacters) {
-  EXPECT_EQ(TrimBlanks("  a b \t\r\n"), "a b");
-  EXPECT_EQ(TrimBlanks(" \t "), "");
-  EXPECT_EQ(TrimBlanks("x"), "x");
-}
-
-TEST(WithTrailingSeparator, AppendsOnlyWhereMissing) {
-  const std::string sep(1, kPathSep);
-  EXPECT_EQ(WithTrailingSeparator("data"), "data" + sep);
-  EXPECT_EQ(WithTrailingSeparator("data" + sep), "data" + sep);
-  EXPECT_EQ(WithTrailingSeparator(""), "");  // an empty edit stays empty
-  EXPECT_EQ(WithTrailingSeparator("   "), "   ");
-}
-
-TEST(StrToInt32, Accepts) {
-  struct Case {
-    std::string text;
-    int32_t expected;
-  };
-  const Case cases[] = {
-      {"1024", 1024},
-      {"0", 0},
-      {"  12", 12},
-      {"+7", 7},
-      {"-5", -5},
-      {"2147483647", 2147483647},
-      {"-2147483648", INT32_MIN},
-      {"0001", 1},
-  };
-  for (const Case& c : cases) EXPECT_EQ(StrToInt32(c.text), c.expected) << c.text;
-}
-
-TEST(StrToInt32, RejectsWithTheConversionMessage) {
-  const std::string bad[] = {
-      "", "abc", "12 ", "1.5", "-", " ", "1e3", "+-1", "2147483648", "-2147483649", "99999999999999999999"};
-  for (const std::string& text : bad) {
-    try {
-      StrToInt32(text);
-      ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid integer value");
-    }
-  }
 }
 
 }  // namespace

@@ -390,7 +390,7 @@ TEST(ReparseTags, OnlyNameSurrogatesAreLinks) {
       {kDirLink, 0, true},            // the system did not say: never followed
       {kDirLink, 0x9000601A, false},  // cloud-file placeholder folder
       {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE, 0x80000013, false},  // deduplicated file
-      {FILE_ATTRIBUTE_REPARSE_POINT, 0x80000017, false},                          // compressed (WOF) file
+      {FILE_ATTRIBUTE_REPARSE_POINT, 0x80000017, false},                           // compressed (WOF) file
       {FILE_ATTRIBUTE_DIRECTORY, 0, false},                                        // no reparse point
   };
   for (const Case& c : cases) {

@@ -12,9 +12,9 @@
 #include "app/Dialogs.h"
 #include "app/Services.h"
 #include "platform/Hotkeys.h"
+#include "platform/PathSep.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
-#include "platform/PathSep.h"
 #include "platform/Volumes.h"
 
 namespace zelvo::test {

@@ -47,9 +47,13 @@ TempDir::TempDir() {
   throw std::runtime_error("cannot create a temporary folder");
 }
 
-TempDir::~TempDir() { RemoveTree(path_); }
+TempDir::~TempDir() {
+  RemoveTree(path_);
+}
 
-std::string TempDir::operator/(const std::string& relative) const { return path_ + kPathSep + Native(relative); }
+std::string TempDir::operator/(const std::string& relative) const {
+  return path_ + kPathSep + Native(relative);
+}
 
 std::string Native(const std::string& relative) {
   std::string out = relative;

@@ -7,7 +7,7 @@
 #include "app/UnitMain.h"
 #include "cache/CacheTexts.h"
 #include "cache/DeleteDirectory.h"
-#include "finder/StrFuncs.h"
+#include "common/Text.h"
 
 namespace zelvo {
 namespace {

@@ -7,9 +7,11 @@
 #include <QTableView>
 #include <stdexcept>
 
+#include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "browser/FileTypeIcons.h"
+#include "common/Text.h"
 #include "finder/StrFuncs.h"
 #include "pictures/ExtensionRepair.h"
 #include "pictures/PictureScan.h"
@@ -23,10 +25,6 @@ constexpr qint64 kRepaintBudgetMs = 15;
 
 // Sub-items of a file row.
 enum FileColumn { kSizeColumn = 0, kTimeColumn = 1, kTypeColumn = 2, kPathColumn = 3 };
-
-QString ToQ(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 // Shows the progress of a loop over `count` items on the gauge: the maximum is count - 1 and the
 // bar ends full. A gauge whose range would be empty gets the range 0..1 (Qt would show an

@@ -2,8 +2,8 @@
 
 #include "app/UnitMain.h"
 #include "fileops/FolderDelete.h"
-#include "fileops/SelectedRowsForm.h"
 #include "fileops/StatusTexts.h"
+#include "fileops/form/SelectedRowsForm.h"
 #include "platform/Fs.h"
 
 namespace zelvo {

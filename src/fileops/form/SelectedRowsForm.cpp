@@ -1,4 +1,4 @@
-#include "fileops/SelectedRowsForm.h"
+#include "fileops/form/SelectedRowsForm.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>

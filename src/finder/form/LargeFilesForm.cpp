@@ -9,10 +9,12 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "browser/FileTypeIcons.h"
 #include "browser/ScanLine.h"
+#include "common/Text.h"
 #include "finder/FindMaxFiles.h"
 #include "finder/StrFuncs.h"
 #include "platform/PathSep.h"
@@ -28,9 +30,6 @@ constexpr int kGaugeFolderMaximum = 50;
 
 std::string TextOf(const QLineEdit* edit) {
   return edit->text().toStdString();
-}
-QString ToQ(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A value above the gauge's maximum shows as a full bar.

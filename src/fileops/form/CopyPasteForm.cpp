@@ -3,8 +3,8 @@
 #include "app/UnitMain.h"
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"
-#include "fileops/SelectedRowsForm.h"
 #include "fileops/StatusTexts.h"
+#include "fileops/form/SelectedRowsForm.h"
 #include "platform/Fs.h"
 
 namespace zelvo {

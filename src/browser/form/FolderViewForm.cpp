@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
@@ -31,21 +32,6 @@ constexpr int kLastOpenedIcon = 25;
 bool IsDriveNode(int imageIndex) {
   return imageIndex >= 1 && imageIndex <= 4;
 }
-
-// Suspends a widget's repainting for a scope; resumed however the scope ends.
-class NoRepaint {
- public:
-  explicit NoRepaint(QWidget* widget) : widget_(widget), was_(widget->updatesEnabled()) {
-    widget_->setUpdatesEnabled(false);
-  }
-  ~NoRepaint() { widget_->setUpdatesEnabled(was_); }
-  NoRepaint(const NoRepaint&) = delete;
-  NoRepaint& operator=(const NoRepaint&) = delete;
-
- private:
-  QWidget* widget_;
-  bool was_;
-};
 
 // The path a drive or folder node stands for, ending in the separator: the drive's root, then
 // the text of every folder node on the way down, each followed by the separator.
@@ -181,7 +167,7 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
     LocalListing = 1;
     ListedNode = Node;
     {
-      NoRepaint treeFrozen(TreeView1);
+      UpdatesSuspended treeFrozen(TreeView1);
       tree::DeleteChildren(Node);
     }
     setEnabled(false);
@@ -218,8 +204,8 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
   // no input is handled.
   QCoreApplication::processEvents();
 
-  NoRepaint treeFrozen(TreeView1);
-  NoRepaint listFrozen(ListView1);
+  UpdatesSuspended treeFrozen(TreeView1);
+  UpdatesSuspended listFrozen(ListView1);
   ListingBuilder builder(CountLines(text));
   // The list always gets the rows made so far, even when making them fails, so that it never
   // shows another folder's rows under this ListedFolder.

@@ -4,30 +4,13 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
 #include "browser/DriveList.h"
 
 namespace zelvo {
-namespace {
-
-// Suspends the redrawing of a widget for as long as it lives.
-class UpdatesSuspended {
- public:
-  explicit UpdatesSuspended(QWidget* widget) : widget_(widget), wasEnabled_(widget->updatesEnabled()) {
-    widget_->setUpdatesEnabled(false);
-  }
-  ~UpdatesSuspended() { widget_->setUpdatesEnabled(wasEnabled_); }
-  UpdatesSuspended(const UpdatesSuspended&) = delete;
-  UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
-
- private:
-  QWidget* widget_;
-  bool wasEnabled_;
-};
-
-}  // namespace
 
 bool TFormMain::DiskInDrive(const std::string& drive) {
   if (drive.empty()) return false;

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-#include "StubbornEntries.h"
-#include "TreeSnapshot.h"
 #include "app/RowModel.h"
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
+#include "fileops/StubbornEntries.h"
+#include "fileops/TreeSnapshot.h"
 #include "platform/Fs.h"
 #include "support/FakeServices.h"
 #include "support/FormProbe.h"
