@@ -154,7 +154,8 @@ bool CreateSymlink(const std::string& target, const std::string& link, bool targ
 inline constexpr int kErrorNotFound = ERROR_FILE_NOT_FOUND;
 inline constexpr int kErrorNoPath = ERROR_PATH_NOT_FOUND;  // a folder on the way is missing
 inline constexpr int kErrorExists = ERROR_FILE_EXISTS;
-inline constexpr int kErrorIsFolder = ERROR_DIRECTORY_NOT_SUPPORTED;
+inline constexpr int kErrorIsFolder =
+    ERROR_ACCESS_DENIED;                                 // what the system gives for a folder used as a file
 inline constexpr int kErrorNotFolder = ERROR_DIRECTORY;  // also what opening a link as a folder gives
 inline constexpr int kErrorIsLink = ERROR_DIRECTORY;
 inline constexpr int kErrorNotRegular = ERROR_INVALID_FUNCTION;
