@@ -45,7 +45,9 @@ TEST(RepairSafety, OnlyTheAnalysedPlainFileIsRenamed) {
   const std::string pics = dir / "pics";
   const std::string sentinel = dir / "outside" + kPathSep + "sentinel";
   WriteFile(sentinel, kSentinel);
-  const bool links = fs::CreateSymlink(sentinel, pics + kPathSep + "link", false);
+  // Links where the platform makes them and shows them as links (Wine's are neither, or plain files).
+  const bool links =
+      fs::CreateSymlink(sentinel, pics + kPathSep + "link", false) && IsLink(pics + kPathSep + "link");
   for (const char* name : {"plain", "to-folder", "to-other", "to-link", "taken", "gone"})
     WriteFile(pics + kPathSep + name, kJpeg);
   WriteFile(pics + kPathSep + "taken.jpg", "keep me");
@@ -79,6 +81,7 @@ TEST(RepairSafety, OnlyTheAnalysedPlainFileIsRenamed) {
   for (const Case& c : cases) {
     if (c.needsLinks && !(links && swappedLink)) continue;
     const PictureRow* row = RowNamed(scan, c.name);
+    if (!row && c.needsLinks) continue;  // a listing that leaves links out (Windows) gives nothing to repair
     ASSERT_NE(row, nullptr) << c.name;
     const RepairOutcome out = RepairRow(scan, *row);
     EXPECT_EQ(out.result, c.expected) << c.name << ": " << out.reason;
@@ -97,7 +100,7 @@ TEST(RepairSafety, OnlyTheAnalysedPlainFileIsRenamed) {
   EXPECT_TRUE(fs::IsDirectory(in + "to-folder"));
   EXPECT_EQ(ReadFile(in + "to-other"), kJpeg);
   EXPECT_EQ(ReadFile(sentinel), kSentinel);
-  if (links) {
+  if (swappedLink) {
     EXPECT_TRUE(IsLink(in + "link"));
     EXPECT_TRUE(IsLink(in + "to-link"));
   }
