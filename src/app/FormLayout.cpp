@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -270,6 +271,21 @@ void TFormMain::BuildLayout() {
     btnFindPicType = Place(Button(spSkinPanel2, "btnFindPicType", "开始分析", true), 707, 4, 63, 20);
     spSkinButton2 = Place(Button(spSkinPanel2, "spSkinButton2", "查看文件", false), 777, 4, 75, 20);
     page->addWidget(spSkinPanel2);
+
+    // The choice of table, the count per type after an analysis, and Cancel while work runs.
+    QHBoxLayout* options = nullptr;
+    PicOptionsBar = Bar(spSkinTabSheet2, "PicOptionsBar", 24, options);
+    options->setContentsMargins(12, 0, 4, 2);
+    options->setSpacing(12);
+    PicClassicOnly = Named(new QCheckBox(Text("仅识别经典格式"), PicOptionsBar), "PicClassicOnly");
+    PicTypeCounts = RaisedLabel(PicOptionsBar, "PicTypeCounts", QString());
+    PicCancel = Button(PicOptionsBar, "PicCancel", "取消", true);
+    PicCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    PicCancel->setEnabled(false);
+    options->addWidget(PicClassicOnly);
+    options->addWidget(PicTypeCounts, 1);
+    options->addWidget(PicCancel);
+    page->addWidget(PicOptionsBar);
 
     PicFileListViewRows = new RowModel(
         {Text("名称"), Text("大小(字节)"), Text("时间"), Text("类型"), Text("路径")}, true, this);

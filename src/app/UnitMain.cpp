@@ -13,6 +13,7 @@
 #include "app/MakerSite.h"
 #include "app/RowModel.h"
 #include "app/UnitCommonFunc.h"
+#include "pictures/PictureScan.h"
 
 namespace zelvo {
 
@@ -53,6 +54,7 @@ void TFormMain::ConnectHandlers() {
   click(spSkinButton2, &TFormMain::spSkinButton2Click);
   doubleClick(PicFileListView, &TFormMain::PicFileListViewDblClick);
   click(btnBatchRename, &TFormMain::btnBatchRenameClick);
+  click(PicCancel, &TFormMain::PicCancelClick);
   click(btnOpenFile, &TFormMain::btnOpenFileClick);
   click(btnDeleteCacheFile, &TFormMain::btnDeleteCacheFileClick);
   click(spSkinButton3, &TFormMain::spSkinButton3Click);

@@ -25,6 +25,8 @@ class QTreeWidgetItem;
 namespace zelvo {
 
 class RowModel;
+struct PictureScan;
+struct WorkSnapshot;
 class THotKeySpy;
 class SidePanel;
 class AboutView;
@@ -66,6 +68,7 @@ class TFormMain : public QWidget, public HotKeyOwner {
   void spSkinButton2Click();  // pictures: open the file or folder
   void PicFileListViewDblClick();
   void btnBatchRenameClick();
+  void PicCancelClick();
 
   void btnOpenFileClick();
   void btnDeleteCacheFileClick();
@@ -147,6 +150,10 @@ class TFormMain : public QWidget, public HotKeyOwner {
   QProgressBar* Gauge3 = nullptr;
   QLabel* spSkinLabel1 = nullptr;
   QPushButton* btnBatchRename = nullptr;
+  QWidget* PicOptionsBar = nullptr;
+  QCheckBox* PicClassicOnly = nullptr;  // "仅识别经典格式": the classic table instead of the extended one
+  QLabel* PicTypeCounts = nullptr;      // the number of files per type after an analysis
+  QPushButton* PicCancel = nullptr;     // stops the analysis or repair under way (also Esc)
 
   // Tab 4, browser caches.
   QWidget* spSkinGroupBox2 = nullptr;
@@ -184,6 +191,10 @@ class TFormMain : public QWidget, public HotKeyOwner {
   // loading: Ctrl+F12 is held while the window lives.
   void BuildHotKeys();
 
+  // Helpers of the picture handlers: the controls while the work runs, and its progress.
+  void SetPictureWorkRunning(bool running);
+  void ShowPictureProgress(const WorkSnapshot& snapshot, const QString& doing);
+
   // Helpers of the file-manager handlers.
   void ListFolder(QTreeWidgetItem* Node);
   std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
@@ -198,6 +209,7 @@ class TFormMain : public QWidget, public HotKeyOwner {
   std::string CopyList;                   // copied paths, each followed by CopyListSeparator
   uint8_t StopSearch = 0;                 // 1 asks the large-file walk to stop
   bool Searching = false;                 // a large-file walk is running (it may be unwinding after a stop)
+  std::unique_ptr<PictureScan> PictureAnalysis;  // the last picture analysis, which the repair works from
 };
 
 // The line break that follows every entry of CopyList.

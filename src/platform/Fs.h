@@ -381,4 +381,26 @@ class WalkFolder {
   std::unique_ptr<Impl> impl_;
 };
 
+// ---- Renaming a file that was examined before ----
+
+// ReadHead that also gives the identity of the file it read (the target of a link).
+long long ReadHeadAndId(const std::string& path, void* buffer, std::size_t n, int& error, FileId& id);
+
+enum class CheckedRename {
+  Renamed,      // done
+  NotTheSame,   // the folder or the entry is no longer the plain file that was examined: a link,
+                // a folder, or another file or folder of another identity (nothing was renamed)
+  TargetTaken,  // something of the new name exists (it was left as it was)
+  Failed,       // the system refused (LastError() tells why)
+};
+
+// Renames the plain file `name` of the folder `folder` to `newName` in the same folder, but only
+// when the folder is still the one whose identity is `folderId` and the entry is still the plain
+// file `fileId` (never a link, whatever it points to). Works relative to the open folder, and
+// never replaces an existing entry.
+// POSIX has no rename by handle: the entry is checked just before and just after the rename, and
+// an entry that was swapped in between is put back under its old name.
+CheckedRename RenameExaminedFile(const std::string& folder, const FileId& folderId, const std::string& name,
+                                 const FileId& fileId, const std::string& newName);
+
 }  // namespace zelvo::fs

@@ -474,26 +474,8 @@ bool IsMountPoint(const std::string& path) {
 }
 
 long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    error = errno;
-    return -1;
-  }
-  std::size_t got = 0;
-  while (got < n) {
-    const ssize_t r = read(fd, static_cast<char*>(buffer) + got, n - got);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      close(fd);
-      return -1;
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  close(fd);
-  error = 0;
-  return static_cast<long long>(got);
+  FileId ignored;
+  return ReadHeadAndId(path, buffer, n, error, ignored);
 }
 
 // ---- File ----

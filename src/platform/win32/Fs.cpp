@@ -488,23 +488,8 @@ bool IsMountPoint(const std::string& path) {
 }
 
 long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error) {
-  File f;
-  if (!f.OpenRead(path)) {
-    error = LastError();
-    return -1;
-  }
-  std::size_t got = 0;
-  while (got < n) {
-    const long long r = f.Read(static_cast<char*>(buffer) + got, n - got);
-    if (r < 0) {
-      error = LastError();
-      return -1;
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  error = 0;
-  return static_cast<long long>(got);
+  FileId ignored;
+  return ReadHeadAndId(path, buffer, n, error, ignored);
 }
 
 // ---- File ----
