@@ -6,7 +6,7 @@
 namespace zelvo {
 namespace {
 
-bool DeleteContents(fs::WalkFolder& folder);
+bool DeleteContents(fs::WalkFolder& folder, Progress* progress);
 
 // A file, link or other non-folder entry. Read-only is cleared only when the plain delete is
 // refused: on POSIX removal needs write permission on the folder that holds the entry, on Windows
@@ -18,7 +18,7 @@ bool DeleteEntry(fs::WalkFolder& folder, const std::string& name) {
   return folder.DeleteEntry(name);
 }
 
-bool DeleteSubfolder(fs::WalkFolder& parent, const std::string& name) {
+bool DeleteSubfolder(fs::WalkFolder& parent, const std::string& name, Progress* progress) {
   bool emptied = false;
   {
     fs::WalkFolder sub;
@@ -26,7 +26,7 @@ bool DeleteSubfolder(fs::WalkFolder& parent, const std::string& name) {
       parent.ClearReadOnly(name);
       sub.OpenChild(parent, name);
     }
-    if (sub.IsOpen()) emptied = DeleteContents(sub);
+    if (sub.IsOpen()) emptied = DeleteContents(sub, progress);
   }  // closed before the folder is removed
   if (parent.RemoveSubfolder(name)) return true;
   if (!emptied) return false;
@@ -35,11 +35,13 @@ bool DeleteSubfolder(fs::WalkFolder& parent, const std::string& name) {
   return parent.RemoveSubfolder(name);
 }
 
-bool DeleteContents(fs::WalkFolder& folder) {
+bool DeleteContents(fs::WalkFolder& folder, Progress* progress) {
   while (folder.Next()) {
+    if (progress && progress->StopRequested()) return false;
     const std::string name = folder.Name();
-    const bool deleted =
-        folder.Kind() == fs::EntryType::Directory ? DeleteSubfolder(folder, name) : DeleteEntry(folder, name);
+    if (progress) progress->Item(name);
+    const bool deleted = folder.Kind() == fs::EntryType::Directory ? DeleteSubfolder(folder, name, progress)
+                                                                   : DeleteEntry(folder, name);
     if (!deleted) return false;
   }
   return true;
@@ -47,7 +49,7 @@ bool DeleteContents(fs::WalkFolder& folder) {
 
 }  // namespace
 
-bool DeleteFolderTree(const std::string& folder) {
+bool DeleteFolderTree(const std::string& folder, Progress* progress) {
   const std::string path = WithoutTrailingSeparators(folder);
   const uint32_t attributes = fs::GetAttributes(path);
   if (attributes != fs::kInvalidAttributes && (attributes & fs::kAttrReparsePoint)) {
@@ -56,13 +58,14 @@ bool DeleteFolderTree(const std::string& folder) {
   }
   {
     fs::WalkFolder top;
-    if (top.Open(path)) DeleteContents(top);
+    if (top.Open(path)) DeleteContents(top, progress);
   }
   // Also tried when the folder could not be read; the folder's own attributes stay as they are.
   return fs::RemoveDirectory(path);
 }
 
-bool DeleteListedFile(const std::string& path) {
+bool DeleteListedFile(const std::string& path, Progress* progress) {
+  if (progress) progress->Item(path);
   fs::SetAttributes(path, 0);
   if (!fs::DeleteFile(path) && fs::IsFile(path)) {
     fs::WalkFolder holder;

@@ -8,7 +8,8 @@
 
 namespace zelvo {
 
-PasteEntryResult PasteEntry(const std::string& entry, const std::string& targetFolder) {
+PasteEntryResult PasteEntry(const std::string& entry, const std::string& targetFolder, Progress* progress) {
+  if (progress) progress->Item(entry);
   PasteEntryResult r;
   if (!fs::IsAbsolute(entry)) return r;
   if (entry.back() == kPathSep) {

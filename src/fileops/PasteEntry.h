@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/Progress.h"
+
 // Pasting one entry of the copy list into a folder: the step that the paste button repeats for
 // every entry, and that zelvo-cli's copy runs for each source.
 namespace zelvo {
@@ -18,6 +20,7 @@ struct PasteEntryResult {
 // the first free name of its 复件(N) series; a folder likewise under the first name not taken by
 // a folder, with its whole tree. A folder is refused, with nothing written, where the target
 // lies inside it.
-PasteEntryResult PasteEntry(const std::string& entry, const std::string& targetFolder);
+PasteEntryResult PasteEntry(const std::string& entry, const std::string& targetFolder,
+                            Progress* progress = nullptr);
 
 }  // namespace zelvo

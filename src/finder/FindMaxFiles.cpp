@@ -87,6 +87,7 @@ class Walk {
       path += path_;
       path += name;
       out_.push_back(FoundFileLine(info.mtime, info.size, path));
+      events_.Found(out_.back());
     }
     events_.FileCounted(++counted);
   }
