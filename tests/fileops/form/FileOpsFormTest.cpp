@@ -13,11 +13,13 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/BackgroundWork.h"
 #include "app/RowModel.h"
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
+#include "fileops/PathParts.h"
 #include "fileops/StubbornEntries.h"
 #include "fileops/TreeSnapshot.h"
 #include "platform/Fs.h"
@@ -40,6 +42,19 @@ using test::WriteFile;
 constexpr int kTextIcon = 20;
 // A file that takes a while to copy (its bytes are real, not holes).
 constexpr std::size_t kBigFile = std::size_t{256} << 20;
+// One that takes long enough for the gauge to move before it is copied.
+constexpr uint64_t kHugeFile = uint64_t{1} << 30;
+
+// Writes `size` bytes of real data (no holes) in pieces.
+void WriteBigFile(const std::string& path, uint64_t size) {
+  test::MakeDirs(FolderPart(path));
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  QVERIFY(file);
+  const std::string chunk(std::size_t{8} << 20, 'z');
+  for (uint64_t written = 0; written < size; written += chunk.size())
+    QCOMPARE(std::fwrite(chunk.data(), 1, chunk.size(), file), chunk.size());
+  std::fclose(file);
+}
 
 Row FileRow(const std::string& name, int icon = kTextIcon) {
   Row r;
@@ -527,6 +542,41 @@ class FileOpsFormTest : public QObject {
   }
 
   // ---- long work: the window stays alive, Cancel stops it ----
+
+  // Cancel while a large file is being copied: no file under the real name (nor any partial one)
+  // is left, and the status line says what was and was not pasted.
+  void CancelOfAPasteLeavesNoFileAndSaysSo() {
+    TempDir dir;
+    WriteBigFile(dir / "src/big.bin", kHugeFile);
+    test::MakeDirs(dir / "dst");
+    Window w;
+    w.form.PageControl1->setCurrentIndex(0);
+    w.form.show();
+    w.List(dir / "src" + kPathSep, {FileRow("big.bin")});
+    w.SelectAll();
+    w.form.FileToolButton2Click();
+    bool cancelSeen = false;
+    // Cancel as soon as the gauge shows copied bytes, with the Cancel button as a user would.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (BackgroundWorkRunning() && w.form.Gauge1->value() > 0 && w.form.btnCancelWork->isVisible()) {
+        cancelSeen = true;
+        QTest::mouseClick(w.form.btnCancelWork, Qt::LeftButton);
+      }
+    });
+    poll.start(2);
+    w.Paste(dir / "dst" + kPathSep);
+    poll.stop();
+    QVERIFY(cancelSeen);
+    QCOMPARE(SnapshotTree(dir / "dst"), std::vector<std::string>{});
+    QCOMPARE(QString::fromStdString(w.Status()),
+             QString::fromUtf8("粘贴已取消：已粘贴 0 项，未粘贴 1 项；未完成的文件没有留下。"));
+    QVERIFY(!w.form.btnCancelWork->isVisible());
+    QVERIFY(w.form.FileToolButton3->isEnabled());
+    fs::EntryInfo info;
+    QVERIFY(fs::Stat(dir / "src/big.bin", info, false));
+    QCOMPARE(info.size, kHugeFile);
+  }
 
   // Esc, the Cancel button or closing the window during a delete stops it: the folder keeps what
   // was not reached yet, byte for byte, and the row after it is not touched.
