@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "app/AboutView.h"
+#include "app/BackgroundWork.h"
 #include "app/MakerSite.h"
 #include "app/RowModel.h"
 #include "app/UnitCommonFunc.h"
@@ -22,6 +23,7 @@ TFormMain* FormMain = nullptr;
 TFormMain::TFormMain(Services services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
   BuildLayout();
   ConnectHandlers();
+  ConnectKeysAndMenus();
   BuildHotKeys();
 }
 
@@ -70,11 +72,14 @@ void TFormMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  FinishLayout();
   Guard([this] { FormShow(); });
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
   if (Searching) StopSearch = 1;
+  // Long work stops at its next entry or chunk; its handler then finishes as after a Cancel.
+  StopBackgroundWork();
   QWidget::closeEvent(event);
 }
 

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -73,6 +74,21 @@ class TFormMain : public QWidget, public HotKeyOwner {
   void btnOpenFileClick();
   void btnDeleteCacheFileClick();
 
+  // Starts the window on `folder` (`zelvo FOLDER`): the tree expanded down to it, its rows
+  // listed. A folder that is not there lists the deepest part of its path that is.
+  void ShowFolder(const std::string& folder);
+
+  // The context menu of the list rows at `pos` (in `view`'s viewport), not yet shown; a row there
+  // that is not selected becomes the only selected row first. Null where no row is.
+  QMenu* RowMenu(QTableView* view, const QPoint& pos);
+  // Opens list row `row` of the file pane as a double click does.
+  void OpenListRow(int row);
+  // Places the paths of the selected rows of `view` on the system clipboard, one per line.
+  void CopySelectedPaths(QTableView* view);
+
+  // The controls that start long work in any tab; they are disabled while long work runs.
+  std::vector<QWidget*> WorkStarters() const;
+
   // ---- Methods of the window used by the handlers ----
   // Drive tree.
   bool DiskInDrive(const std::string& drive);
@@ -121,6 +137,7 @@ class TFormMain : public QWidget, public HotKeyOwner {
   QWidget* Panel130 = nullptr;
   QProgressBar* Gauge1 = nullptr;
   QLabel* ZhuanTai = nullptr;
+  QPushButton* btnCancelWork = nullptr;  // shown while a paste, delete or listing runs
   QLabel* SXxianshi = nullptr;
 
   // Tab 2, large files.
@@ -177,7 +194,8 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  // Closing the window also stops a large-file walk, so that the program can end at once.
+  // Closing the window also stops a large-file walk and any long work, so that the program can end
+  // at once.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -185,6 +203,15 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
   // Builds every control (the window description).
   void BuildLayout();
+  // At the first show, when the layouts have placed everything: the smallest window size, and the
+  // edits that take the room a wider window gives.
+  void FinishLayout();
+  // Keys of the lists and the tree, and the context menus of the lists.
+  void ConnectKeysAndMenus();
+  // What a paste, delete or listing of the file pane disables while it runs.
+  std::vector<QWidget*> FileTabControls() const;
+  // The path a row of the large-file or picture list stands for ("" for none).
+  std::string RowPath(const QTableView* view, int row) const;
   // Connects every control event to its handler, each through Guard().
   void ConnectHandlers();
   // Creates HotKeySpy1 with its entries, each applied through its setters, then finishes its
@@ -197,6 +224,8 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
   // Helpers of the file-manager handlers.
   void ListFolder(QTreeWidgetItem* Node);
+  // The scan text of a folder, read on a worker thread while the window stays alive.
+  std::string ReadFolder(const std::string& path);
   std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
 
   Services services_;

@@ -113,6 +113,7 @@ class Walk {
       path += path_;
       path += name;
       out_.push_back(FoundFileLine(info.mtime, info.size, path));
+      events_.Found(out_.back());
     }
     events_.FileCounted(++counted);
   }
