@@ -4,8 +4,10 @@
 //                           once), 1 when the system refuses it (another program holds it)
 //   win_probe find TITLE    exit 0 when a top-level window titled TITLE exists, else 1
 //   win_probe close TITLE   asks that window to close (WM_CLOSE); exit 1 when there is none
-#include <shellapi.h>
 #include <windows.h>
+
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
