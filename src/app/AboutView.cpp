@@ -1,9 +1,13 @@
 #include "app/AboutView.h"
 
 #include <QVBoxLayout>
+#ifdef ZELVO_WEB_VIEW
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#else
+#include <QTextBrowser>
+#endif
 
 #include "app/MakerSite.h"
 #include "app/UnitMain.h"
@@ -18,6 +22,27 @@ AboutView::AboutView(QWidget* parent) : QWidget(parent) {
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
 }
+
+#ifndef ZELVO_WEB_VIEW
+
+void AboutView::Navigate(const QUrl& url) {
+  if (!browser_) {
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("AboutBrowser"));
+    browser_->setFrameShape(QFrame::NoFrame);
+    // Links go to the system's web browser (through the window), never into this one.
+    browser_->setOpenLinks(false);
+    browser_->setOpenExternalLinks(false);
+    layout()->addWidget(browser_);
+    connect(browser_, &QTextBrowser::anchorClicked, this, &AboutView::LinkChosen);
+  }
+  requested_ = url;
+  builtIn_ = true;
+  browser_->setHtml(BuiltInPage());
+  emit PageShown(true);
+}
+
+#else
 
 void AboutView::Navigate(const QUrl& url) {
   if (!browser_) {
@@ -48,6 +73,8 @@ void AboutView::LoadingChanged(const QWebEngineLoadingInfo& info) {
   }
 }
 
+#endif
+
 QString AboutView::BuiltInPage() {
   const QString title = QString::fromUtf8(kWindowCaption);
   const QString support = QString::fromLatin1(kSupportAddress);
@@ -60,7 +87,8 @@ QString AboutView::BuiltInPage() {
          font-size: 13px; color: #1b3352; }
   .card { max-width: 640px; margin: 0 auto; background: #ffffff; border: 1px solid #c3d1e2;
           border-radius: 6px; box-shadow: 0 2px 10px rgba(31, 78, 134, 0.12); overflow: hidden; }
-  .head { background: linear-gradient(#3e7cc0, #2a62a0); color: #ffffff; padding: 16px 22px; }
+  .head { background: linear-gradient(#3e7cc0, #2a62a0); background-color: #2a62a0; color: #ffffff;
+          padding: 16px 22px; }
   .head h1 { margin: 0; font-size: 20px; }
   .head p { margin: 6px 0 0; opacity: 0.85; }
   .body { padding: 14px 22px 18px; line-height: 1.7; }
@@ -76,11 +104,12 @@ QString AboutView::BuiltInPage() {
       <li>文件图片类型分析：按文件内容识别图片类型并修复扩展名</li>
       <li>浏览器缓存管理：查看并清理浏览器缓存</li>
     </ul>
-    <p>技术支持：%2</p>
-    <p class="note">暂时无法打开产品主页（%3），这里显示的是本程序自带的说明。</p>
+    <p>技术支持：<a href="mailto:%2">%2</a></p>
+    <p class="note">暂时无法打开产品主页（<a href="%4">%3</a>），这里显示的是本程序自带的说明。</p>
   </div>
 </div></body></html>)")
-      .arg(title.toHtmlEscaped(), support.toHtmlEscaped(), host.toHtmlEscaped());
+      .arg(title.toHtmlEscaped(), support.toHtmlEscaped(), host.toHtmlEscaped(),
+           QString::fromLatin1(kHomePageUrl).toHtmlEscaped());
 }
 
 }  // namespace zelvo

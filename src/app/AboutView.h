@@ -3,8 +3,12 @@
 #include <QUrl>
 #include <QWidget>
 
+#ifdef ZELVO_WEB_VIEW
 class QWebEngineLoadingInfo;
 class QWebEngineView;
+#else
+class QTextBrowser;
+#endif
 
 namespace zelvo {
 
@@ -12,6 +16,10 @@ namespace zelvo {
 // made the first time a page is asked for, so that the program starts fast and the tab stays
 // empty until it is first chosen. A page that cannot be loaded is replaced by a small About page
 // of this program that the program carries inside, instead of the browser's error page.
+//
+// Where Qt has no web view (Qt for Windows built with MinGW), the browser is a text browser that
+// shows the built-in About page for every address; a link chosen on it is reported through
+// LinkChosen, for the window to hand to the system's web browser.
 class AboutView : public QWidget {
   Q_OBJECT
 
@@ -21,12 +29,23 @@ class AboutView : public QWidget {
   // Loads `url`, making the browser first if it does not exist yet.
   void Navigate(const QUrl& url);
 
+#ifdef ZELVO_WEB_VIEW
+  using BrowserWidget = QWebEngineView;
+#else
+  using BrowserWidget = QTextBrowser;
+#endif
   // The browser; nullptr until the first Navigate.
-  QWebEngineView* Browser() const { return browser_; }
+  BrowserWidget* Browser() const {
+    return browser_;
+  }
   // The address last asked for.
-  QUrl RequestedUrl() const { return requested_; }
+  QUrl RequestedUrl() const {
+    return requested_;
+  }
   // True while the built-in About page stands in for a page that failed to load.
-  bool ShowsBuiltInPage() const { return builtIn_; }
+  bool ShowsBuiltInPage() const {
+    return builtIn_;
+  }
 
   // The built-in About page (HTML).
   static QString BuiltInPage();
@@ -34,11 +53,15 @@ class AboutView : public QWidget {
  signals:
   // A navigation has ended: either the page loaded, or the built-in page took its place.
   void PageShown(bool builtIn);
+  // A link was chosen on the text browser's page (builds without a web view).
+  void LinkChosen(const QUrl& url);
 
  private:
+#ifdef ZELVO_WEB_VIEW
   void LoadingChanged(const QWebEngineLoadingInfo& info);
+#endif
 
-  QWebEngineView* browser_ = nullptr;
+  BrowserWidget* browser_ = nullptr;
   QUrl requested_;
   bool builtIn_ = false;
 };

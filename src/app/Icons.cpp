@@ -1,12 +1,14 @@
 #include "app/Icons.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 #include <array>
 #include <optional>
+
+#ifndef ZELVO_PNG_ARTWORK
+#include "app/SvgPicture.h"
+#endif
 
 // The artwork is compiled into zelvo_app, a static library: the resource must be registered by
 // hand, outside any namespace, or the linker drops it.
@@ -26,15 +28,17 @@ constexpr int kTreeCount = 7;
 constexpr int kGlyphCount = 5;
 constexpr int kGlyphSize = 21;
 
+// The picture `path` (an SVG resource) at `size` pixels. Where Qt has no SVG module (the build for
+// Windows), the build has drawn each picture at the sizes used here beforehand, as PNG resources
+// named after the SVG with the size: icons/list/5.svg at 16 px is icons/list/5-16.png.
 QImage Render(const QString& path, int size) {
-  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QSvgRenderer renderer(path);
-  if (!renderer.isValid()) return {};
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter, QRectF(0, 0, size, size));
-  return image;
+#ifdef ZELVO_PNG_ARTWORK
+  QImage image(path.chopped(4) + QStringLiteral("-%1.png").arg(size));
+  if (image.size() != QSize(size, size)) return {};
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+#else
+  return RenderSvg(path, size);
+#endif
 }
 
 // The greyed picture of a disabled button: the colours turned to light greys, the shape kept.

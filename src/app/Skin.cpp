@@ -68,16 +68,27 @@ QStyle* CreateStyle() {
   return new SkinStyle;
 }
 
-QFont ProgramFont() {
-  const QStringList families = QFontDatabase::families();
-  QString family = QStringLiteral("WenQuanYi Micro Hei");
-  for (const QString& wanted : {QStringLiteral("SimSun"), QString::fromUtf8("宋体")}) {
-    if (families.contains(wanted, Qt::CaseInsensitive)) {
-      family = wanted;
-      break;
-    }
+QString ProgramFontFamily(const QStringList& families, const QStringList& chineseFamilies) {
+  // As Windows does for Chinese captions: SimSun, then Microsoft YaHei, under their English or
+  // Chinese names.
+  for (const char* wanted : {"SimSun", "宋体", "Microsoft YaHei", "微软雅黑"}) {
+    const QString name = QString::fromUtf8(wanted);
+    if (families.contains(name, Qt::CaseInsensitive)) return name;
   }
-  QFont font(family);
+  // Else a font with Chinese glyphs that is installed: WenQuanYi Micro Hei first (its widths
+  // match SimSun's), then any other.
+  const QString wenQuanYi = QStringLiteral("WenQuanYi Micro Hei");
+  if (families.contains(wenQuanYi, Qt::CaseInsensitive) || chineseFamilies.isEmpty()) return wenQuanYi;
+  for (const QString& family : chineseFamilies) {
+    // Fonts whose names start with '@' are the vertical-writing forms of Windows fonts.
+    if (!family.startsWith(QLatin1Char('@'))) return family;
+  }
+  return wenQuanYi;
+}
+
+QFont ProgramFont() {
+  QFont font(ProgramFontFamily(QFontDatabase::families(),
+                               QFontDatabase::families(QFontDatabase::SimplifiedChinese)));
   font.setPixelSize(12);
   font.setStyleHint(QFont::SansSerif);
   return font;

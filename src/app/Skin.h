@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QStyle;
 
@@ -11,9 +12,13 @@ class QStyle;
 // in SkinFrame.h, SidePanel.h and SkinWidgets.h with the same colours.
 namespace zelvo::skin {
 
-// "宋体" (SimSun) at 12 pixels where the system has it; elsewhere WenQuanYi Micro Hei, which
-// holds the Chinese glyphs the captions need, at the same size.
+// The program's font at 12 pixels: "宋体" (SimSun) where the system has it, else Microsoft YaHei,
+// else an installed font with Chinese glyphs (WenQuanYi Micro Hei first), as ProgramFontFamily
+// chooses from the system's font families.
 QFont ProgramFont();
+// The family ProgramFont takes, out of `families` (all installed) and `chineseFamilies` (those
+// with Simplified Chinese glyphs).
+QString ProgramFontFamily(const QStringList& families, const QStringList& chineseFamilies);
 
 // The program's widget style: Fusion with check boxes drawn in the program's colours. The
 // application takes it before the window is made.

@@ -60,6 +60,9 @@ void TFormMain::ConnectHandlers() {
   click(btnOpenFile, &TFormMain::btnOpenFileClick);
   click(btnDeleteCacheFile, &TFormMain::btnDeleteCacheFileClick);
   click(spSkinButton3, &TFormMain::spSkinButton3Click);
+  // A link on the About tab's text browser opens in the system's web browser.
+  connect(wb1, &AboutView::LinkChosen, this,
+          [this](const QUrl& url) { Guard([&] { services_.shell.Open(url.toString().toStdString()); }); });
 }
 
 void TFormMain::ShowErrorBox(const std::exception& error) {

@@ -5,11 +5,12 @@
 
 #include "app/DesktopHotkeys.h"
 #include "app/QtDialogs.h"
+#include "app/QtTranslation.h"
 #include "app/Skin.h"
 #include "app/UnitMain.h"
 #include "platform/Fs.h"
 
-#ifndef _WIN32
+#if defined(ZELVO_WEB_VIEW) && !defined(_WIN32)
 #include <unistd.h>
 #endif
 
@@ -17,7 +18,7 @@ namespace {
 
 // Chromium (the About tab's browser) refuses to start as root unless its sandbox is switched off.
 void AllowWebViewAsRoot() {
-#ifndef _WIN32
+#if defined(ZELVO_WEB_VIEW) && !defined(_WIN32)
   if (geteuid() != 0) return;
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
   if (flags.contains("--no-sandbox")) return;
@@ -31,10 +32,13 @@ void AllowWebViewAsRoot() {
 
 int main(int argc, char** argv) {
   AllowWebViewAsRoot();
+#ifdef ZELVO_WEB_VIEW
   // The web view shares its drawing contexts with the window; this must be set before the
   // application object exists.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
   QApplication app(argc, argv);
+  zelvo::InstallQtTranslation();
   QApplication::setApplicationName(QString::fromUtf8(zelvo::kApplicationTitle));
   QApplication::setStyle(zelvo::skin::CreateStyle());
 

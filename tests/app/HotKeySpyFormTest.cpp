@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "app/DesktopHotkeys.h"
 #include "app/HotKeySpy.h"
 #include "app/UnitMain.h"
@@ -78,6 +82,9 @@ class HotKeySpyFormTest : public QObject {
   }
 
   void desktopWithoutSystemHotkeysRefusesSilently() {
+#ifdef _WIN32
+    QSKIP("Windows always has system-wide hotkeys (see windowsHoldsCtrlF12ThroughItsMessageWindow)");
+#endif
     // This test runs on the offscreen platform: no X11 connection, no message window.
     auto registrar = CreateDesktopHotkeyRegistrar();
     QVERIFY(registrar);
@@ -89,6 +96,29 @@ class HotKeySpyFormTest : public QObject {
     QVERIFY(ctrlF12.Enabled());
     QVERIFY(!ctrlF12.Registered());
     QVERIFY(world.dialogs.shown.empty());
+  }
+
+  void windowsHoldsCtrlF12ThroughItsMessageWindow() {
+#ifndef _WIN32
+    QSKIP("the message-only window exists on Windows only");
+#else
+    // The registrar the program takes on Windows: the real message-only window, on the thread of
+    // the window, which holds Ctrl+F12 from the start; the system then refuses it to anyone else.
+    auto registrar = CreateDesktopHotkeyRegistrar();
+    test::FakeWorld world;
+    Services services{world.shell,   world.dialogs, world.registry,
+                      world.volumes, *registrar,    world.programFolder};
+    {
+      TFormMain form(services);
+      QVERIFY(form.HotKeySpy1->HotKeys()[0].Registered());
+      QVERIFY(!RegisterHotKey(nullptr, 0x7123, MOD_CONTROL, VK_F12));
+      QVERIFY(world.dialogs.shown.empty());
+    }
+    // Once the window is gone, so is the hold.
+    registrar.reset();
+    QVERIFY(RegisterHotKey(nullptr, 0x7123, MOD_CONTROL, VK_F12));
+    QVERIFY(UnregisterHotKey(nullptr, 0x7123));
+#endif
   }
 };
 

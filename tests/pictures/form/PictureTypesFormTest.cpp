@@ -17,6 +17,7 @@
 #include "browser/ScanLine.h"
 #include "support/FakeServices.h"
 #include "support/FreshWindow.h"
+#include "support/HostLinks.h"
 #include "support/TempDir.h"
 
 namespace zelvo {
@@ -118,6 +119,8 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     WriteFile(dir / "good", kJpeg);
     WriteFile(dir / "one", "x");  // too short for any signature: typed, not an error
     if (!fs::CreateSymlink(dir / "nowhere", dir / "broken", false)) QSKIP("symbolic links are refused here");
+    // Wine makes the link on the host but lists no entry for a link that leads nowhere.
+    if (test::UnderWine()) QSKIP("Wine lists no link that leads nowhere");
     Analyse(dir.Slash());
     QCOMPARE(form->PicFileListViewRows->rowCount(), 3);
     QCOMPARE(RowNamed(form->PicFileListViewRows, QStringLiteral("broken"))->subItems[2],
