@@ -1,13 +1,13 @@
 // How long the window keeps its events waiting while long work runs through its handlers.
 //
-//   bench_window [--dir PATH] [--paste-mib M] [--delete-entries N]
+//   bench_window [--dir PATH] [--paste-mib M] [--delete-entries N] [--rounds R]
 //
 // In a scratch folder under PATH (/dev/shm by default, so that the disk does not set the pace)
 // it makes one file of M MiB of real data (2,048 by default) and, twice, a tree of N entries
-// (400,000 by default: folders of 1,000 empty files each). Then
-//   paste   the bare core (PasteEntry) copies the file, then the window's paste button does
-//   delete  the bare core (DeleteFolderTree) deletes one tree, then the window's delete button
-//           deletes the other
+// (400,000 by default: folders of 1,000 empty files each). Then, R rounds (3 by default) of each,
+// the two sides taking turns at going first and each keeping its best time:
+//   paste   the bare core (PasteEntry) copies the file, and the window's paste button does
+//   delete  the bare core (DeleteFolderTree) deletes one tree, the window's delete button the other
 // While the window works, another thread posts an event to the window every 20 ms, stamped with
 // the time it was posted; the window's thread notes how long each waited before it ran. Prints a
 // table and, per operation, the line
@@ -174,12 +174,15 @@ int main(int argc, char** argv) {
   std::string base = "/dev/shm";
   std::size_t pasteMiB = 2048;
   long deleteEntries = 400000;
+  int rounds = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--dir")
       base = argv[i + 1];
     else if (option == "--paste-mib")
       pasteMiB = std::strtoul(argv[i + 1], nullptr, 10);
+    else if (option == "--rounds")
+      rounds = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--delete-entries")
       deleteEntries = std::strtol(argv[i + 1], nullptr, 10);
     else {
@@ -207,52 +210,69 @@ int main(int argc, char** argv) {
     WriteData(source, pasteMiB);
     const std::string bare = scratch + "/bare/";
     const std::string windowed = scratch + "/window/";
-    fs::CreateDirectory(bare);
-    fs::CreateDirectory(windowed);
-    Outcome o{"paste", 0, 0, {}};
-    auto start = Clock::now();
-    PasteEntry(source, bare);
-    o.bare = Seconds(Clock::now() - start);
-    bench::RemoveMadeFolder(bare);
-
-    FormProbe::ListedFolder(form) = windowed;
-    FormProbe::LocalListing(form) = 1;
-    FormProbe::CopyList(form) = source + CopyListSeparator;
-    o.window = ThroughTheWindow(receiver, [&] { form.FileToolButton3Click(); });
-    o.waits = receiver.waits;
-    struct ::stat st {};
-    if (::stat((windowed + "big.bin").c_str(), &st) != 0 ||
-        static_cast<std::size_t>(st.st_size) != pasteMiB << 20) {
-      std::fprintf(stderr, "bench_window: the window's paste did not make the whole copy\n");
-      return 1;
+    Outcome o{"paste", 1e30, 1e30, {}};
+    for (int round = 0; round < rounds; ++round) {
+      // The two sides take turns at going first.
+      for (int side = 0; side < 2; ++side) {
+        if ((side + round) % 2 == 0) {
+          fs::CreateDirectory(bare);
+          const auto start = Clock::now();
+          PasteEntry(source, bare);
+          o.bare = std::min(o.bare, Seconds(Clock::now() - start));
+          bench::RemoveMadeFolder(bare);
+        } else {
+          fs::CreateDirectory(windowed);
+          FormProbe::ListedFolder(form) = windowed;
+          FormProbe::LocalListing(form) = 1;
+          FormProbe::CopyList(form) = source + CopyListSeparator;
+          o.window = std::min(o.window, ThroughTheWindow(receiver, [&] { form.FileToolButton3Click(); }));
+          o.waits.insert(o.waits.end(), receiver.waits.begin(), receiver.waits.end());
+          struct ::stat st {};
+          if (::stat((windowed + "big.bin").c_str(), &st) != 0 ||
+              static_cast<std::size_t>(st.st_size) != pasteMiB << 20) {
+            std::fprintf(stderr, "bench_window: the window's paste did not make the whole copy\n");
+            return 1;
+          }
+          bench::RemoveMadeFolder(windowed);
+        }
+      }
     }
-    bench::RemoveMadeFolder(windowed);
     fs::DeleteFile(source);
     outcomes.push_back(o);
   }
 
   // ---- delete ----
   {
-    std::printf("making two trees of %ld entries\n", deleteEntries);
-    std::fflush(stdout);
-    const std::string bare = scratch + "/bare-tree";
-    const std::string windowed = scratch + "/window-tree";
-    MakeTree(bare, deleteEntries);
-    MakeTree(windowed, deleteEntries);
-    Outcome o{"delete", 0, 0, {}};
-    auto start = Clock::now();
-    const bool bareGone = DeleteFolderTree(bare);
-    o.bare = Seconds(Clock::now() - start);
-
-    FormProbe::ListedFolder(form) = scratch + "/";
-    FormProbe::LocalListing(form) = 1;
-    form.ListView1Rows->Reset({ListRow("window-tree", 4)});
-    form.ListView1->selectAll();
-    o.window = ThroughTheWindow(receiver, [&] { form.FileToolButton4Click(); });
-    o.waits = receiver.waits;
-    if (!bareGone || fs::Exists(windowed)) {
-      std::fprintf(stderr, "bench_window: a tree was not deleted\n");
-      return 1;
+    Outcome o{"delete", 1e30, 1e30, {}};
+    for (int round = 0; round < rounds; ++round) {
+      std::printf("making two trees of %ld entries (round %d of %d)\n", deleteEntries, round + 1, rounds);
+      std::fflush(stdout);
+      const std::string bare = scratch + "/bare-tree";
+      const std::string windowed = scratch + "/window-tree";
+      MakeTree(bare, deleteEntries);
+      MakeTree(windowed, deleteEntries);
+      for (int side = 0; side < 2; ++side) {
+        if ((side + round) % 2 == 0) {
+          const auto start = Clock::now();
+          const bool gone = DeleteFolderTree(bare);
+          o.bare = std::min(o.bare, Seconds(Clock::now() - start));
+          if (!gone) {
+            std::fprintf(stderr, "bench_window: the bare delete left its tree\n");
+            return 1;
+          }
+        } else {
+          FormProbe::ListedFolder(form) = scratch + "/";
+          FormProbe::LocalListing(form) = 1;
+          form.ListView1Rows->Reset({ListRow("window-tree", 4)});
+          form.ListView1->selectAll();
+          o.window = std::min(o.window, ThroughTheWindow(receiver, [&] { form.FileToolButton4Click(); }));
+          o.waits.insert(o.waits.end(), receiver.waits.begin(), receiver.waits.end());
+          if (fs::Exists(windowed)) {
+            std::fprintf(stderr, "bench_window: the window's delete left its tree\n");
+            return 1;
+          }
+        }
+      }
     }
     outcomes.push_back(o);
   }
