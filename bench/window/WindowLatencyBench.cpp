@@ -1,13 +1,15 @@
 // How long the window keeps its events waiting while long work runs through its handlers.
 //
-//   bench_window [--dir PATH] [--paste-mib M] [--delete-entries N]
+//   bench_window [--dir PATH] [--paste-mib M] [--delete-entries N] [--rounds R]
 //
 // In a scratch folder under PATH (/dev/shm by default, so that the disk does not set the pace)
-// it makes one file of M MiB of real data (2,048 by default) and, twice, a tree of N entries
-// (400,000 by default: folders of 1,000 empty files each). Then
-//   paste   the bare core (PasteEntry) copies the file, then the window's paste button does
-//   delete  the bare core (DeleteFolderTree) deletes one tree, then the window's delete button
-//           deletes the other
+// it makes one file of M MiB of real data (2,048 by default) and, three times, a tree of N entries
+// (400,000 by default: folders of 1,000 empty files each). Then, R rounds (3 by default) of each,
+// the two sides taking turns at going first and each keeping its best time:
+//   paste   the bare core (PasteEntry) copies the file, and the window's paste button does
+//   delete  the bare core (DeleteFolderTree) deletes one tree, the window's delete button another
+// and, to tell the core's own reporting from the window's upkeep, the core also runs with a
+// progress that only counts ("progress s").
 // While the window works, another thread posts an event to the window every 20 ms, stamped with
 // the time it was posted; the window's thread notes how long each waited before it ran. Prints a
 // table and, per operation, the line
@@ -128,10 +130,20 @@ void MakeTree(const std::string& root, long entries) {
 }
 
 struct Outcome {
-  const char* name;
-  double bare = 0;
-  double window = 0;
+  const char* name = "";
+  double bare = 1e30;      // the core alone, no progress
+  double reported = 1e30;  // the core on this thread with a progress that only counts
+  double window = 1e30;    // through the window's handler
   std::vector<double> waits;
+};
+
+// A progress that counts and never stops: what the core's own reporting costs.
+class CountingProgress final : public Progress {
+ public:
+  void Item(std::string_view) override { ++items; }
+  void Bytes(uint64_t n) override { bytes += n; }
+  uint64_t items = 0;
+  uint64_t bytes = 0;
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -174,12 +186,15 @@ int main(int argc, char** argv) {
   std::string base = "/dev/shm";
   std::size_t pasteMiB = 2048;
   long deleteEntries = 400000;
+  int rounds = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--dir")
       base = argv[i + 1];
     else if (option == "--paste-mib")
       pasteMiB = std::strtoul(argv[i + 1], nullptr, 10);
+    else if (option == "--rounds")
+      rounds = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--delete-entries")
       deleteEntries = std::strtol(argv[i + 1], nullptr, 10);
     else {
@@ -207,62 +222,89 @@ int main(int argc, char** argv) {
     WriteData(source, pasteMiB);
     const std::string bare = scratch + "/bare/";
     const std::string windowed = scratch + "/window/";
-    fs::CreateDirectory(bare);
-    fs::CreateDirectory(windowed);
-    Outcome o{"paste", 0, 0, {}};
-    auto start = Clock::now();
-    PasteEntry(source, bare);
-    o.bare = Seconds(Clock::now() - start);
-    bench::RemoveMadeFolder(bare);
-
-    FormProbe::ListedFolder(form) = windowed;
-    FormProbe::LocalListing(form) = 1;
-    FormProbe::CopyList(form) = source + CopyListSeparator;
-    o.window = ThroughTheWindow(receiver, [&] { form.FileToolButton3Click(); });
-    o.waits = receiver.waits;
-    struct ::stat st {};
-    if (::stat((windowed + "big.bin").c_str(), &st) != 0 ||
-        static_cast<std::size_t>(st.st_size) != pasteMiB << 20) {
-      std::fprintf(stderr, "bench_window: the window's paste did not make the whole copy\n");
-      return 1;
+    Outcome o;
+    o.name = "paste";
+    for (int round = 0; round < rounds; ++round) {
+      // The two sides take turns at going first.
+      for (int side = 0; side < 3; ++side) {
+        const int which = (side + round) % 3;
+        if (which < 2) {
+          fs::CreateDirectory(bare);
+          CountingProgress counting;
+          const auto start = Clock::now();
+          PasteEntry(source, bare, which == 0 ? nullptr : &counting);
+          double& best = which == 0 ? o.bare : o.reported;
+          best = std::min(best, Seconds(Clock::now() - start));
+          bench::RemoveMadeFolder(bare);
+        } else {
+          fs::CreateDirectory(windowed);
+          FormProbe::ListedFolder(form) = windowed;
+          FormProbe::LocalListing(form) = 1;
+          FormProbe::CopyList(form) = source + CopyListSeparator;
+          o.window = std::min(o.window, ThroughTheWindow(receiver, [&] { form.FileToolButton3Click(); }));
+          o.waits.insert(o.waits.end(), receiver.waits.begin(), receiver.waits.end());
+          struct ::stat st {};
+          if (::stat((windowed + "big.bin").c_str(), &st) != 0 ||
+              static_cast<std::size_t>(st.st_size) != pasteMiB << 20) {
+            std::fprintf(stderr, "bench_window: the window's paste did not make the whole copy\n");
+            return 1;
+          }
+          bench::RemoveMadeFolder(windowed);
+        }
+      }
     }
-    bench::RemoveMadeFolder(windowed);
     fs::DeleteFile(source);
     outcomes.push_back(o);
   }
 
   // ---- delete ----
   {
-    std::printf("making two trees of %ld entries\n", deleteEntries);
-    std::fflush(stdout);
-    const std::string bare = scratch + "/bare-tree";
-    const std::string windowed = scratch + "/window-tree";
-    MakeTree(bare, deleteEntries);
-    MakeTree(windowed, deleteEntries);
-    Outcome o{"delete", 0, 0, {}};
-    auto start = Clock::now();
-    const bool bareGone = DeleteFolderTree(bare);
-    o.bare = Seconds(Clock::now() - start);
-
-    FormProbe::ListedFolder(form) = scratch + "/";
-    FormProbe::LocalListing(form) = 1;
-    form.ListView1Rows->Reset({ListRow("window-tree", 4)});
-    form.ListView1->selectAll();
-    o.window = ThroughTheWindow(receiver, [&] { form.FileToolButton4Click(); });
-    o.waits = receiver.waits;
-    if (!bareGone || fs::Exists(windowed)) {
-      std::fprintf(stderr, "bench_window: a tree was not deleted\n");
-      return 1;
+    Outcome o;
+    o.name = "delete";
+    for (int round = 0; round < rounds; ++round) {
+      std::printf("making three trees of %ld entries (round %d of %d)\n", deleteEntries, round + 1, rounds);
+      std::fflush(stdout);
+      const std::string bare[2] = {scratch + "/bare-tree", scratch + "/reported-tree"};
+      const std::string windowed = scratch + "/window-tree";
+      MakeTree(bare[0], deleteEntries);
+      MakeTree(bare[1], deleteEntries);
+      MakeTree(windowed, deleteEntries);
+      for (int side = 0; side < 3; ++side) {
+        const int which = (side + round) % 3;
+        if (which < 2) {
+          CountingProgress counting;
+          const auto start = Clock::now();
+          const bool gone = DeleteFolderTree(bare[which], which == 0 ? nullptr : &counting);
+          double& best = which == 0 ? o.bare : o.reported;
+          best = std::min(best, Seconds(Clock::now() - start));
+          if (!gone) {
+            std::fprintf(stderr, "bench_window: the bare delete left its tree\n");
+            return 1;
+          }
+        } else {
+          FormProbe::ListedFolder(form) = scratch + "/";
+          FormProbe::LocalListing(form) = 1;
+          form.ListView1Rows->Reset({ListRow("window-tree", 4)});
+          form.ListView1->selectAll();
+          o.window = std::min(o.window, ThroughTheWindow(receiver, [&] { form.FileToolButton4Click(); }));
+          o.waits.insert(o.waits.end(), receiver.waits.begin(), receiver.waits.end());
+          if (fs::Exists(windowed)) {
+            std::fprintf(stderr, "bench_window: the window's delete left its tree\n");
+            return 1;
+          }
+        }
+      }
     }
     outcomes.push_back(o);
   }
   bench::RemoveMadeFolder(scratch);
 
-  std::printf("\n%-8s %9s %9s %9s %7s %8s %8s %8s\n", "work", "bare s", "window s", "slowdown", "events",
-              "p50 ms", "p99 ms", "max ms");
+  std::printf("\n%-8s %9s %11s %9s %9s %7s %8s %8s %8s\n", "work", "bare s", "progress s", "window s",
+              "slowdown", "events", "p50 ms", "p99 ms", "max ms");
   for (const Outcome& o : outcomes)
-    std::printf("%-8s %9.3f %9.3f %9.2f %7zu %8.1f %8.1f %8.1f\n", o.name, o.bare, o.window,
-                o.window / o.bare, o.waits.size(), Percentile(o.waits, 0.5), Percentile(o.waits, 0.99),
+    std::printf("%-8s %9.3f %11.3f %9.3f %9.2f %7zu %8.1f %8.1f %8.1f\n", o.name, o.bare, o.reported,
+                o.window, o.window / o.bare, o.waits.size(), Percentile(o.waits, 0.5),
+                Percentile(o.waits, 0.99),
                 o.waits.empty() ? 0.0 : *std::max_element(o.waits.begin(), o.waits.end()));
   std::printf("\n");
   for (const Outcome& o : outcomes)

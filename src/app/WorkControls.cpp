@@ -86,7 +86,10 @@ void ShowWorkProgress(QProgressBar* gauge, QLabel* status, const QString& doing,
     gauge->setRange(0, kGaugeSteps);
     gauge->setValue(static_cast<int>(std::min<uint64_t>(s.items, s.totalItems) * kGaugeSteps / s.totalItems));
   } else {
-    gauge->setRange(0, 0);  // a moving bar: the total is not known
+    // The total is not known: the bar stays empty and the status line counts (a busy bar would
+    // cost the window's thread a repaint at every animation frame).
+    gauge->setRange(0, kGaugeSteps);
+    gauge->setValue(0);
   }
   text += QString::fromUtf8(" %1").arg(s.items);
   if (s.totalItems > 0) text += QStringLiteral(" / %1").arg(s.totalItems);

@@ -401,6 +401,7 @@ class ListsAndKeysTest : public QObject {
     Window w;
     w.form->ShowFolder(w.dir / test::Native(asked.toStdString()));
     const std::string expected = w.dir.Slash() + test::Native(listed.toStdString());
+    QCOMPARE(w.form->PageControl1->currentWidget(), w.form->TabSheet1);
     QCOMPARE(w.ListedFolder(), expected);
     QTreeWidgetItem* node = w.form->TreeView1->currentItem();
     QVERIFY(node);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <exception>
@@ -280,6 +281,7 @@ std::string TFormMain::ReadFolder(const std::string& path) {
 
 void TFormMain::ShowFolder(const std::string& folder) {
   const std::string path = WithTrailingSeparator(TrimBlanks(folder));
+  PageControl1->setCurrentWidget(TabSheet1);
   QTreeWidgetItem* computer = TreeView1->topLevelItem(0);
   SelectAndList(*this, computer);
   // The drive whose root is the longest beginning of the path.
