@@ -29,6 +29,10 @@ int RunDelete(const std::vector<std::string>& words, Io& io);
 // Writes "zelvo-cli: <message>" on standard error and returns kExitFailed.
 int Fail(Io& io, const std::string& message);
 
+// Writes "zelvo-cli: cannot read folder '<folder>': <reason of error>" on standard error (the
+// folder without its trailing separator) and returns kExitFailed.
+int FolderFailure(Io& io, const std::string& folder, int error);
+
 // True when `path` names the root of a file system ("/", "C:\", a share's root): delete refuses it.
 bool IsFileSystemRoot(const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "finder/FindMaxFiles.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "browser/ScanLine.h"
@@ -33,9 +34,13 @@ class Walk {
   // it. Returns false when the walk is to stop.
   bool Folder() {
     fs::DirReader dir(path_);
-    if (!dir.IsOpen()) return true;
+    if (!dir.IsOpen()) {
+      events_.FolderUnreadable(path_, dir.ErrorCode());
+      return true;
+    }
     events_.FolderOpened(path_);
     int counted = 0;
+    int statError = 0;  // the first entry that could not be examined, other than a vanished one
     fs::EntryInfo info;
     while (dir.Next()) {
       events_.EntrySeen();
@@ -48,7 +53,10 @@ class Walk {
         case fs::EntryType::Link:
         case fs::EntryType::Unknown:
           // One stat, never through a link. An entry that has vanished is passed over.
-          if (!dir.Stat(info, false)) break;
+          if (!dir.Stat(info, false)) {
+            if (const int error = fs::LastError(); error != ENOENT && statError == 0) statError = error;
+            break;
+          }
           if (info.IsLink()) {
             // A link to a folder is not entered (a cycle would never end, a linked tree would
             // be counted twice); a link to anything else is measured as the link itself.
@@ -62,6 +70,8 @@ class Walk {
       }
       if (events_.ShouldStop()) return false;
     }
+    if (const int error = dir.ErrorCode() != 0 ? dir.ErrorCode() : statError; error != 0)
+      events_.FolderUnreadable(path_, error);
     return true;
   }
 

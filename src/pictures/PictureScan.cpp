@@ -15,7 +15,7 @@ std::string PictureScan::ErrorText() const {
 
 PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgress& progress) {
   PictureScan scan;
-  const std::string text = ScanFolder(folder);
+  const std::string text = ScanFolder(folder, &scan.folderError);
   std::vector<std::string_view> lines;
   ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
   scan.rows.reserve(lines.size());
