@@ -2,14 +2,42 @@
 
 #include "cli/Args.h"
 #include "cli/Commands.h"
+#include "common/Progress.h"
+#include "fileops/FailureTexts.h"
 #include "fileops/FolderDelete.h"
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"
 #include "fileops/StatusTexts.h"
+#include "platform/Console.h"
 #include "platform/Fs.h"
 
 namespace zelvo::cli {
 namespace {
+
+// The progress that copy and delete give the core: it asks the core to stop once SIGINT or
+// SIGTERM came. The signal handler only sets a flag (console::CatchStopSignals); this polls it.
+class SignalStop final : public zelvo::Progress {
+ public:
+  bool StopRequested() const override { return console::StopSignal() != 0; }
+};
+
+std::string SignalName(int signal) {
+  return signal == 15 ? "SIGTERM" : signal == 2 ? "SIGINT" : "signal " + std::to_string(signal);
+}
+
+// Ends a copy or delete that a signal stopped: names the paths left undone ("copied" or
+// "deleted" says what did not happen to them) and gives the exit code of the signal, 128 + its
+// number.
+int Stopped(Io& io, const char* undoneVerb, const std::vector<std::string>& undone, int signal) {
+  io.out.flush();
+  std::string text = "stopped by " + SignalName(signal);
+  if (!undone.empty()) {
+    text += std::string("; not ") + undoneVerb + ":";
+    for (const std::string& path : undone) text += " '" + path + "'";
+  }
+  Fail(io, text);
+  return 128 + signal;
+}
 
 // The absolute form of a path typed on the command line: its folder resolved against the
 // current directory, its last part kept as typed, so that a link is named, not followed.
@@ -25,6 +53,19 @@ std::string Absolute(const std::string& typed) {
   return fs::JoinPath(resolved, name);
 }
 
+// True when the last part of a typed path (trailing separators aside) is "." or "..": such a
+// path names the folder it stands in or the one above it, which is never what a typed name
+// means to delete ("rm" refuses them for the same reason).
+bool EndsInDots(const std::string& typed) {
+  std::string path = typed;
+  const auto isSeparator = [](char c) { return c == '/' || c == kPathSep; };
+  while (path.size() > 1 && isSeparator(path.back())) path.pop_back();
+  std::size_t start = path.size();
+  while (start > 0 && !isSeparator(path[start - 1]) && !(kPathSep == '\\' && path[start - 1] == ':')) --start;
+  const std::string last = path.substr(start);
+  return last == "." || last == "..";
+}
+
 }  // namespace
 
 bool IsFileSystemRoot(const std::string& path) {
@@ -37,14 +78,22 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
   const Args args(words, {}, {"--into"});
   const auto into = args.Value("--into");
   if (!into) throw UsageError("--into FOLDER is required");
-  if (args.Positional().empty()) throw UsageError("expected at least one SOURCE");
+  const std::vector<std::string>& sources = args.Positional();
+  if (sources.empty()) throw UsageError("expected at least one SOURCE");
   std::string target = Absolute(*into);
   if (target.empty() || !fs::IsDirectory(target))
     return Fail(io, "cannot paste into '" + *into + "': not a folder");
   if (target.back() != kPathSep) target.push_back(kPathSep);
 
+  // SIGINT and SIGTERM stop the copy between two chunks of a file: the partial file goes, the
+  // sources not copied are named.
+  console::CatchStopSignals();
+  const SignalStop stop;
   int failures = 0;
-  for (const std::string& source : args.Positional()) {
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (const int signal = console::StopSignal())
+      return Stopped(io, "copied", {sources.begin() + static_cast<std::ptrdiff_t>(i), sources.end()}, signal);
+    const std::string& source = sources[i];
     const std::string path = Absolute(source);
     if (path.empty() || !fs::Exists(path)) {
       ++failures;
@@ -56,7 +105,7 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
     const PasteEntryResult r = PasteEntry(entry, target);
     if (!r.ok) {
       ++failures;
-      io.err << "zelvo-cli: copying '" << source << "' into '" << *into << "' failed\n";
+      Fail(io, CopyFailureText(source, *into, ""));
     }
     if (!r.status.empty()) {
       io.out << r.status << '\n';
@@ -65,15 +114,33 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
     } else {
       io.out << "粘贴文件夹: \"" << entry << "\" 失败!\n";
     }
+    if (const int signal = console::StopSignal(); signal && (!r.ok || i + 1 < sources.size()))
+      return Stopped(io, "copied",
+                     {sources.begin() + static_cast<std::ptrdiff_t>(r.ok ? i + 1 : i), sources.end()},
+                     signal);
   }
   return failures ? kExitFailed : kExitDone;
 }
 
 int RunDelete(const std::vector<std::string>& words, Io& io) {
   const Args args(words, {}, {});
-  if (args.Positional().empty()) throw UsageError("expected at least one PATH");
+  const std::vector<std::string>& paths = args.Positional();
+  if (paths.empty()) throw UsageError("expected at least one PATH");
+  // SIGINT and SIGTERM stop the delete between two entries; the paths not deleted are named.
+  console::CatchStopSignals();
+  const SignalStop stop;
   int failures = 0;
-  for (const std::string& typed : args.Positional()) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (const int signal = console::StopSignal())
+      return Stopped(io, "deleted", {paths.begin() + static_cast<std::ptrdiff_t>(i), paths.end()}, signal);
+    const std::string& typed = paths[i];
+    if (EndsInDots(typed)) {
+      ++failures;
+      io.err << "zelvo-cli: cannot delete '" << typed
+             << "': a path ending in '.' or '..' names the folder it stands in or the one above; name "
+                "that folder itself\n";
+      continue;
+    }
     const std::string path = Absolute(typed);
     const uint32_t attributes = path.empty() ? fs::kInvalidAttributes : fs::GetAttributes(path);
     if (attributes == fs::kInvalidAttributes) {
@@ -86,15 +153,18 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
     // A whole file system is never a sensible thing to delete, and one typing slip away ("/").
     if (folder && !(attributes & fs::kAttrReparsePoint) && IsFileSystemRoot(path)) {
       ++failures;
-      io.err << "zelvo-cli: refusing to delete '" << typed << "': it is the root of a file system\n";
+      io.err << "zelvo-cli: cannot delete '" << typed << "': it is the root of a file system\n";
       continue;
     }
     const bool gone = folder ? DeleteFolderTree(path) : DeleteListedFile(path);
     if (!gone) {
       ++failures;
-      io.err << "zelvo-cli: cannot delete '" << typed << "' completely\n";
+      Fail(io, DeleteFailureText(typed, ""));
     }
     io.out << (folder ? DeleteFolderStatus(path, gone) : DeleteFileStatus(path, gone)) << '\n';
+    if (const int signal = console::StopSignal(); signal && (!gone || i + 1 < paths.size()))
+      return Stopped(io, "deleted",
+                     {paths.begin() + static_cast<std::ptrdiff_t>(gone ? i + 1 : i), paths.end()}, signal);
   }
   return failures ? kExitFailed : kExitDone;
 }

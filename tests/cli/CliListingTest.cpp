@@ -244,11 +244,10 @@ TEST(CliRefusedChanges, AreFailuresNamingThePath) {
   chmod(kept.c_str(), 0755);
   EXPECT_NE(report.find("repair 1 output zelvo-cli: cannot rename '" + kept + "/photo': "), std::string::npos)
       << report;
-  EXPECT_NE(report.find("delete 1 output zelvo-cli: cannot delete '" + kept + "/notes.txt' completely"),
+  EXPECT_NE(report.find("delete 1 output zelvo-cli: deleting '" + kept + "/notes.txt' failed"),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find("delete 1 output zelvo-cli: cannot delete '" + kept + "' completely"),
-            std::string::npos)
+  EXPECT_NE(report.find("delete 1 output zelvo-cli: deleting '" + kept + "' failed"), std::string::npos)
       << report;
   EXPECT_EQ(ReadFile(kept + "/photo").size(), 4u);
   EXPECT_EQ(ReadFile(kept + "/notes.txt"), "n");

@@ -101,5 +101,46 @@ TEST(CliPathWords, AfterTheEndOfOptionsEveryWordIsAPath) {
   EXPECT_TRUE(fs::Exists(dir / "--help"));
 }
 
+// A path whose last part is "." or ".." is refused with its reason before anything is touched;
+// the other paths of the same delete still go.
+TEST(CliPathWords, DeleteRefusesPathsEndingInDots) {
+  TempDir dir;
+  WriteFile(dir / "work/sub/keep.txt", "k");
+  WriteFile(dir / "work/keep.txt", "k");
+  WriteFile(dir / "outside.txt", "o");
+#ifndef _WIN32
+  ASSERT_TRUE(fs::CreateSymlink(dir / "work/sub", dir / "work/lnk", true));
+#endif
+  const InFolder here(dir / "work");
+  const std::string sep(1, kPathSep);
+  std::vector<std::string> refused = {
+      ".", "..", "./", "sub/.", "sub/..", "sub" + sep + "." + sep, "../work/.", dir / "work/sub/.."};
+#ifndef _WIN32
+  refused.push_back("lnk/.");
+  refused.push_back("lnk/..");
+#else
+  refused.push_back("sub/.\\");
+#endif
+  for (const std::string& typed : refused) {
+    WriteFile(dir / "gone.txt", "g");
+    const CliResult r = RunCli({"delete", typed, dir / "gone.txt"});
+    EXPECT_EQ(r.code, 1) << typed;
+    EXPECT_EQ(r.err.rfind("zelvo-cli: cannot delete '" + typed + "': a path ending in '.' or '..'", 0), 0u)
+        << typed << "\n"
+        << r.err;
+    EXPECT_FALSE(fs::Exists(dir / "gone.txt")) << typed << ": the other path still goes";
+    EXPECT_EQ(ReadFile(dir / "work/sub/keep.txt"), "k") << typed;
+    EXPECT_EQ(ReadFile(dir / "work/keep.txt"), "k") << typed;
+    EXPECT_EQ(ReadFile(dir / "outside.txt"), "o") << typed;
+  }
+  // Names that only contain dots are names.
+  WriteFile(dir / "work/..x", "d");
+  WriteFile(dir / "work/.hidden", "h");
+  const CliResult r = RunCli({"delete", "..x", "./.hidden"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_FALSE(fs::Exists(dir / "work/..x"));
+  EXPECT_FALSE(fs::Exists(dir / "work/.hidden"));
+}
+
 }  // namespace
 }  // namespace zelvo::test

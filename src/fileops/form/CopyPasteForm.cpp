@@ -1,6 +1,9 @@
 #include <QLabel>
 
+#include <stdexcept>
+
 #include "app/UnitMain.h"
+#include "fileops/FailureTexts.h"
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"
 #include "fileops/StatusTexts.h"
@@ -41,6 +44,7 @@ void TFormMain::FileToolButton3Click() {
     return;
   }
   const std::string targetFolder = ListedFolder;
+  std::vector<std::string> failures;  // why each entry that was not pasted completely failed
   try {
     const std::vector<std::string> lines = SplitCopyList(CopyList);
     // The entries of the latest copy are pasted first.
@@ -48,14 +52,18 @@ void TFormMain::FileToolButton3Click() {
       try {
         const PasteEntryResult result = PasteEntry(*it, targetFolder);
         if (!result.status.empty()) SetStatus(ZhuanTai, result.status);
-      } catch (const std::exception&) {
+        if (result.handled && !result.ok) failures.push_back(CopyFailureText(*it, targetFolder, ""));
+      } catch (const std::exception& e) {
         // An error while one entry is handled ends that entry only.
+        failures.push_back(CopyFailureText(*it, targetFolder, e.what()));
       }
     }
     FileToolButton9Click();
   } catch (const std::exception&) {
     SetStatus(ZhuanTai, PasteFailedStatus(CopyList));
   }
+  // The status line keeps its text; the reasons go into one error box.
+  if (!failures.empty()) ShowErrorBox(std::runtime_error(FailureSummary(failures)));
 }
 
 }  // namespace zelvo

@@ -1,6 +1,9 @@
 #include <QLabel>
 
+#include <stdexcept>
+
 #include "app/UnitMain.h"
+#include "fileops/FailureTexts.h"
 #include "fileops/FolderDelete.h"
 #include "fileops/StatusTexts.h"
 #include "fileops/form/SelectedRowsForm.h"
@@ -17,6 +20,7 @@ void TFormMain::FileToolButton4Click() {
   // With no folder listed (the drive list) no row names a place: nothing is resolved against the
   // process's current directory.
   const bool placed = fs::IsAbsolute(ListedFolder);
+  std::vector<std::string> failures;  // why each entry that stayed could not be deleted
   try {
     for (const SelectedRow& row : selected) {
       if (!placed) continue;
@@ -24,15 +28,19 @@ void TFormMain::FileToolButton4Click() {
       if (IsFileRow(row.imageIndex)) {
         const bool gone = DeleteListedFile(path);
         ZhuanTai->setText(QString::fromStdString(DeleteFileStatus(path, gone)));
+        if (!gone) failures.push_back(DeleteFailureText(path, ""));
       } else if (IsFolderRow(row.imageIndex)) {
         const bool gone = DeleteFolderTree(path);
         ZhuanTai->setText(QString::fromStdString(DeleteFolderStatus(path, gone)));
+        if (!gone) failures.push_back(DeleteFailureText(path, ""));
       }
     }
   } catch (const std::exception&) {
     return;  // ends without a message and without the refresh
   }
   FileToolButton9Click();
+  // The status line keeps its text; the reasons go into one error box.
+  if (!failures.empty()) ShowErrorBox(std::runtime_error(FailureSummary(failures)));
 }
 
 }  // namespace zelvo
