@@ -17,7 +17,9 @@ void ProgramUsage(std::ostream& os) {
         "Commands:\n";
   for (const Command& c : AllCommands()) os << "  " << c.usage << "\n      " << c.help << "\n";
   os << "\nRun 'zelvo-cli COMMAND --help' for one command.\n"
-        "Exit codes: 0 done, 1 the job failed, 2 wrong usage, 130 stopped by Ctrl+C.\n";
+        "After '--' every word is a path.\n"
+        "Exit codes: 0 done, 1 the job failed, 2 wrong usage, 130 stopped by Ctrl+C (SIGINT),\n"
+        "143 stopped by SIGTERM.\n";
 }
 
 void CommandUsage(std::ostream& os, const Command& c) {
