@@ -33,7 +33,8 @@ int Fail(Io& io, const std::string& message);
 // folder without its trailing separator) and returns kExitFailed.
 int FolderFailure(Io& io, const std::string& folder, int error);
 
-// True when `path` names the root of a file system ("/", "C:\", a share's root): delete refuses it.
+// True when `path` names the root of a file system ("/", "C:\", a share's root, a mount point),
+// however it is spelled: delete refuses it (see WhyNotDeletable).
 bool IsFileSystemRoot(const std::string& path);
 
 // The folder argument of a listing command: exactly one word naming an existing folder, given

@@ -2,8 +2,8 @@
 
 #include "cli/Args.h"
 #include "cli/Commands.h"
+#include "common/Deletable.h"
 #include "common/Progress.h"
-#include "fileops/FailureTexts.h"
 #include "fileops/FolderDelete.h"
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"
@@ -53,25 +53,11 @@ std::string Absolute(const std::string& typed) {
   return fs::JoinPath(resolved, name);
 }
 
-// True when the last part of a typed path (trailing separators aside) is "." or "..": such a
-// path names the folder it stands in or the one above it, which is never what a typed name
-// means to delete ("rm" refuses them for the same reason).
-bool EndsInDots(const std::string& typed) {
-  std::string path = typed;
-  const auto isSeparator = [](char c) { return c == '/' || c == kPathSep; };
-  while (path.size() > 1 && isSeparator(path.back())) path.pop_back();
-  std::size_t start = path.size();
-  while (start > 0 && !isSeparator(path[start - 1]) && !(kPathSep == '\\' && path[start - 1] == ':')) --start;
-  const std::string last = path.substr(start);
-  return last == "." || last == "..";
-}
-
 }  // namespace
 
 bool IsFileSystemRoot(const std::string& path) {
-  // A root is its own parent.
-  std::string self, parent;
-  return fs::RealPath(path, self) && fs::RealPath(fs::JoinPath(path, ".."), parent) && self == parent;
+  std::string real;
+  return fs::RealPath(path, real) && WhyNotDeletable(real) == Undeletable::FileSystemRoot;
 }
 
 int RunCopy(const std::vector<std::string>& words, Io& io) {
@@ -88,7 +74,7 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
   // SIGINT and SIGTERM stop the copy between two chunks of a file: the partial file goes, the
   // sources not copied are named.
   console::CatchStopSignals();
-  const SignalStop stop;
+  SignalStop stop;
   int failures = 0;
   for (std::size_t i = 0; i < sources.size(); ++i) {
     if (const int signal = console::StopSignal())
@@ -102,10 +88,10 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
     }
     // As the copy list writes them: a folder entry ends in the separator.
     const std::string entry = fs::IsDirectory(path) ? path + kPathSep : path;
-    const PasteEntryResult r = PasteEntry(entry, target);
-    if (!r.ok) {
+    const PasteEntryResult r = PasteEntry(entry, target, &stop);
+    if (!r.ok && !r.stopped) {
       ++failures;
-      Fail(io, CopyFailureText(source, *into, ""));
+      Fail(io, !r.reason.empty() ? r.reason : "copying '" + source + "' into '" + *into + "' failed");
     }
     if (!r.status.empty()) {
       io.out << r.status << '\n';
@@ -114,10 +100,14 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
     } else {
       io.out << "粘贴文件夹: \"" << entry << "\" 失败!\n";
     }
-    if (const int signal = console::StopSignal(); signal && (!r.ok || i + 1 < sources.size()))
+    if (const int signal = console::StopSignal(); signal && (!r.ok || i + 1 < sources.size())) {
+      // A stopped file leaves nothing behind; a stopped folder keeps what was copied into it.
+      if (r.stopped && !r.target.empty())
+        Fail(io, r.reason + "; '" + r.target + "' holds what was copied until then");
       return Stopped(io, "copied",
                      {sources.begin() + static_cast<std::ptrdiff_t>(r.ok ? i + 1 : i), sources.end()},
                      signal);
+    }
   }
   return failures ? kExitFailed : kExitDone;
 }
@@ -128,17 +118,17 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
   if (paths.empty()) throw UsageError("expected at least one PATH");
   // SIGINT and SIGTERM stop the delete between two entries; the paths not deleted are named.
   console::CatchStopSignals();
-  const SignalStop stop;
+  SignalStop stop;
   int failures = 0;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (const int signal = console::StopSignal())
       return Stopped(io, "deleted", {paths.begin() + static_cast<std::ptrdiff_t>(i), paths.end()}, signal);
     const std::string& typed = paths[i];
-    if (EndsInDots(typed)) {
+    // Refused by its spelling ("." or ".." last) or for what it is (a root, the home folder or a
+    // folder above it) before anything is touched; the other paths still go.
+    if (const Undeletable why = WhyNotDeletable(typed); why != Undeletable::None) {
       ++failures;
-      io.err << "zelvo-cli: cannot delete '" << typed
-             << "': a path ending in '.' or '..' names the folder it stands in or the one above; name "
-                "that folder itself\n";
+      Fail(io, "cannot delete '" + typed + "': " + UndeletableText(why));
       continue;
     }
     const std::string path = Absolute(typed);
@@ -150,21 +140,15 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
     }
     // A link to a folder carries the directory attribute: the folder walk removes only the link.
     const bool folder = (attributes & fs::kAttrDirectory) != 0;
-    // A whole file system is never a sensible thing to delete, and one typing slip away ("/").
-    if (folder && !(attributes & fs::kAttrReparsePoint) && IsFileSystemRoot(path)) {
+    const DeleteResult r = folder ? DeleteFolderTree(path, &stop) : DeleteListedFile(path, &stop);
+    if (!r.gone && !r.stopped) {
       ++failures;
-      io.err << "zelvo-cli: cannot delete '" << typed << "': it is the root of a file system\n";
-      continue;
+      Fail(io, !r.reason.empty() ? r.reason : "deleting '" + typed + "' failed");
     }
-    const bool gone = folder ? DeleteFolderTree(path) : DeleteListedFile(path);
-    if (!gone) {
-      ++failures;
-      Fail(io, DeleteFailureText(typed, ""));
-    }
-    io.out << (folder ? DeleteFolderStatus(path, gone) : DeleteFileStatus(path, gone)) << '\n';
-    if (const int signal = console::StopSignal(); signal && (!gone || i + 1 < paths.size()))
+    io.out << (folder ? DeleteFolderStatus(path, r.gone) : DeleteFileStatus(path, r.gone)) << '\n';
+    if (const int signal = console::StopSignal(); signal && (!r.gone || i + 1 < paths.size()))
       return Stopped(io, "deleted",
-                     {paths.begin() + static_cast<std::ptrdiff_t>(gone ? i + 1 : i), paths.end()}, signal);
+                     {paths.begin() + static_cast<std::ptrdiff_t>(r.gone ? i + 1 : i), paths.end()}, signal);
   }
   return failures ? kExitFailed : kExitDone;
 }

@@ -244,10 +244,13 @@ TEST(CliRefusedChanges, AreFailuresNamingThePath) {
   chmod(kept.c_str(), 0755);
   EXPECT_NE(report.find("repair 1 output zelvo-cli: cannot rename '" + kept + "/photo': "), std::string::npos)
       << report;
-  EXPECT_NE(report.find("delete 1 output zelvo-cli: deleting '" + kept + "/notes.txt' failed"),
-            std::string::npos)
-      << report;
-  EXPECT_NE(report.find("delete 1 output zelvo-cli: deleting '" + kept + "' failed"), std::string::npos)
+  // A file, and for a folder the first entry inside that stayed, with the system's reason.
+  const std::string deleteLine = "delete 1 output zelvo-cli: deleting '" + kept;
+  const auto first = report.find(deleteLine + "/notes.txt' failed: Permission denied\n");
+  EXPECT_NE(first, std::string::npos) << report;
+  EXPECT_TRUE(report.find(deleteLine + "/notes.txt' failed: Permission denied\n", first + 1) !=
+                  std::string::npos ||
+              report.find(deleteLine + "/photo' failed: Permission denied\n") != std::string::npos)
       << report;
   EXPECT_EQ(ReadFile(kept + "/photo").size(), 4u);
   EXPECT_EQ(ReadFile(kept + "/notes.txt"), "n");

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "cli/CliRun.h"
+#include "common/Deletable.h"
 #include "platform/Fs.h"
 #include "support/TempDir.h"
 
@@ -125,7 +126,9 @@ TEST(CliPathWords, DeleteRefusesPathsEndingInDots) {
     WriteFile(dir / "gone.txt", "g");
     const CliResult r = RunCli({"delete", typed, dir / "gone.txt"});
     EXPECT_EQ(r.code, 1) << typed;
-    EXPECT_EQ(r.err.rfind("zelvo-cli: cannot delete '" + typed + "': a path ending in '.' or '..'", 0), 0u)
+    EXPECT_EQ(
+        r.err.rfind("zelvo-cli: cannot delete '" + typed + "': " + UndeletableText(Undeletable::DotName), 0),
+        0u)
         << typed << "\n"
         << r.err;
     EXPECT_FALSE(fs::Exists(dir / "gone.txt")) << typed << ": the other path still goes";

@@ -2,6 +2,7 @@
 
 // The real zelvo-cli program run as a child process, for what only a process shows (signals).
 // POSIX only.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -71,6 +72,25 @@ inline bool CatchesSignal(pid_t pid, int signal) {
       return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (signal - 1))) != 0;
   }
   return false;
+}
+
+// True while the process holds a file open inside `folder` (one of its /proc/PID/fd links names
+// a place there, an unnamed file being written included): the copy into it has begun.
+inline bool WritesInto(pid_t pid, const std::string& folder) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  DIR* dir = opendir(fds.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (const dirent* e = readdir(dir)) {
+    char target[4096];
+    const ssize_t n = readlink((fds + "/" + e->d_name).c_str(), target, sizeof target - 1);
+    if (n <= 0) continue;
+    target[n] = '\0';
+    const std::string place(target);
+    if (place.size() > folder.size() && place.compare(0, folder.size() + 1, folder + "/") == 0) found = true;
+  }
+  closedir(dir);
+  return found;
 }
 
 // Waits (at most 20 seconds) until `ready` holds.

@@ -52,10 +52,10 @@ void TFormMain::FileToolButton3Click() {
       try {
         const PasteEntryResult result = PasteEntry(*it, targetFolder);
         if (!result.status.empty()) SetStatus(ZhuanTai, result.status);
-        if (result.handled && !result.ok) failures.push_back(CopyFailureText(*it, targetFolder, ""));
+        if (result.handled && !result.ok && !result.reason.empty()) failures.push_back(result.reason);
       } catch (const std::exception& e) {
         // An error while one entry is handled ends that entry only.
-        failures.push_back(CopyFailureText(*it, targetFolder, e.what()));
+        failures.push_back("copying '" + *it + "' into '" + targetFolder + "' failed: " + e.what());
       }
     }
     FileToolButton9Click();

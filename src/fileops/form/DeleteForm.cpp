@@ -26,13 +26,13 @@ void TFormMain::FileToolButton4Click() {
       if (!placed) continue;
       const std::string path = ListedFolder + row.name;
       if (IsFileRow(row.imageIndex)) {
-        const bool gone = DeleteListedFile(path);
-        ZhuanTai->setText(QString::fromStdString(DeleteFileStatus(path, gone)));
-        if (!gone) failures.push_back(DeleteFailureText(path, ""));
+        const DeleteResult r = DeleteListedFile(path);
+        ZhuanTai->setText(QString::fromStdString(DeleteFileStatus(path, r.gone)));
+        if (!r.gone && !r.reason.empty()) failures.push_back(r.reason);
       } else if (IsFolderRow(row.imageIndex)) {
-        const bool gone = DeleteFolderTree(path);
-        ZhuanTai->setText(QString::fromStdString(DeleteFolderStatus(path, gone)));
-        if (!gone) failures.push_back(DeleteFailureText(path, ""));
+        const DeleteResult r = DeleteFolderTree(path);
+        ZhuanTai->setText(QString::fromStdString(DeleteFolderStatus(path, r.gone)));
+        if (!r.gone && !r.reason.empty()) failures.push_back(r.reason);
       }
     }
   } catch (const std::exception&) {

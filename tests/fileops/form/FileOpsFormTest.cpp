@@ -298,6 +298,7 @@ class FileOpsFormTest : public QObject {
     QCOMPARE(w.Errors().size(), std::size_t{1});
     const std::string box = w.Errors()[0];
     QVERIFY2(box.find("'" + (dir / "a/big.bin") + "'") != std::string::npos, box.c_str());
+    QVERIFY2(box.find("No space left on device") != std::string::npos, box.c_str());
   }
 
   void AMissingSourceIsSkippedSilently() {
@@ -498,6 +499,10 @@ class FileOpsFormTest : public QObject {
     QCOMPARE(w.Errors().size(), std::size_t{2});
     QVERIFY2(w.Errors()[0].find("'" + (dir / "held.txt") + "'") != std::string::npos, w.Errors()[0].c_str());
     QVERIFY2(w.Errors()[1].find("'" + (dir / "sub")) != std::string::npos, w.Errors()[1].c_str());
+#ifndef _WIN32
+    for (const std::string& box : w.Errors())
+      QVERIFY2(box.find("Operation not permitted") != std::string::npos, box.c_str());
+#endif
 
     QVERIFY(fs::Exists(dir / "held.txt"));
     QVERIFY(fs::Exists(dir / "sub/held2.txt"));
