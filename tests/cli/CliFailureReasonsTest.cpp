@@ -64,5 +64,21 @@ TEST(CliFailureReasons, DeleteNamesWhatStayedAndWhy) {
   EXPECT_EQ(ReadFile(dir / "tree/inner/held2.txt"), "h");
 }
 
+TEST(CliFailureReasons, EmptyCacheNamesWhatStayedAndWhy) {
+  TempDir dir;
+  const std::string cache = dir / "cache";
+  WriteFile(cache + kPathSep + Native("sub/held.dat"), "h");
+  WriteFile(cache + kPathSep + "gone.dat", "g");
+  UndeletableFile hold(cache + kPathSep + Native("sub/held.dat"));
+  if (!hold.Refusal().empty()) GTEST_SKIP() << hold.Refusal();
+  const CliResult r = RunCli({"empty-cache", cache});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("entries left in '" + cache + "': deleting '" + cache + kPathSep +
+                       Native("sub/held.dat") + "' failed: " + kInUse),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::Exists(cache + kPathSep + "gone.dat"));
+}
+
 }  // namespace
 }  // namespace zelvo::test
