@@ -1,3 +1,4 @@
+#include <csignal>
 #include <ostream>
 
 #include "cli/Args.h"
@@ -22,7 +23,7 @@ class SignalStop final : public zelvo::Progress {
 };
 
 std::string SignalName(int signal) {
-  return signal == 15 ? "SIGTERM" : signal == 2 ? "SIGINT" : "signal " + std::to_string(signal);
+  return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "signal " + std::to_string(signal);
 }
 
 // Ends a copy or delete that a signal stopped: names the paths left undone ("copied" or
