@@ -98,9 +98,13 @@ class TimeField {
 
 }  // namespace
 
-std::string ScanFolder(const std::string& folder) {
+std::string ScanFolder(const std::string& folder, int* readError) {
   fs::DirReader reader(folder);
-  if (!reader.IsOpen()) return {};
+  if (!reader.IsOpen()) {
+    if (readError) *readError = reader.ErrorCode();
+    return {};
+  }
+  int statError = 0;  // an entry that could not be examined (other than a vanished one)
 
   std::string thousands = locale::ThousandsSeparator();
   if (thousands.size() > 8) thousands = ",";  // no locale has one this long; LineHead relies on it
@@ -117,6 +121,7 @@ std::string ScanFolder(const std::string& folder) {
     if (!reader.Stat(info, /*followLinks=*/true)) {
       // An entry removed since the folder was read is simply no longer there.
       if (fs::LastError() == ENOENT) continue;
+      statError = fs::LastError();
       break;
     }
     if (info.attributes & kAttrVolumeLabel) continue;
@@ -143,6 +148,7 @@ std::string ScanFolder(const std::string& folder) {
     }
   }
 
+  if (readError) *readError = statError != 0 ? statError : reader.ErrorCode();
   if (folders.empty()) return files;
   folders += files;
   return folders;

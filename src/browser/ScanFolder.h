@@ -10,11 +10,13 @@ namespace zelvo {
 // and ".." are not. `folder` ends in the separator (a drive root such as "C:\" or "/").
 //
 // Never fails: a folder that is missing, unreadable or empty gives "", and an error part way
-// through ends the scan with the lines made until then.
+// through ends the scan with the lines made until then. Where `readError` is given it receives
+// that error (errno or GetLastError() of the failed open, read or examination of an entry), or 0
+// when the folder was listed to its end.
 //
 // Links (POSIX): a link to a folder gives a folder line, a link to a file a file line with the
 // target's size and time, a dangling link a file line of size 0. On Windows a junction or folder
 // link carries the directory attribute and lists as a folder.
-std::string ScanFolder(const std::string& folder);
+std::string ScanFolder(const std::string& folder, int* readError = nullptr);
 
 }  // namespace zelvo

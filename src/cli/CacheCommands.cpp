@@ -25,32 +25,19 @@ int RunCaches(const std::vector<std::string>& words, Io& io) {
   return kExitDone;
 }
 
-namespace {
-
-// How many entries a folder holds, at every depth, links counted as entries and never followed.
-std::size_t CountEntries(const std::string& folder) {
-  std::size_t n = 0;
-  fs::DirReader reader(folder);
-  while (reader.Next()) {
-    ++n;
-    if (reader.Type() == fs::EntryType::Directory) n += CountEntries(fs::JoinPath(folder, reader.Name()));
-  }
-  return n;
-}
-
-}  // namespace
-
 int RunEmptyCache(const std::vector<std::string>& words, Io& io) {
   const Args args(words, {}, {});
   if (args.Positional().size() != 1) throw UsageError("expected one FOLDER");
   const std::string& folder = args.Positional()[0];
   if (const CacheRefusal refusal = WhyRefused(folder); refusal != CacheRefusal::None)
     return Fail(io, "refusing to empty '" + folder + "': " + RefusalText(refusal));
-  DeleteDirectory(folder);
-  const std::size_t left = CountEntries(folder);
-  if (left > 0)
-    return Fail(io, std::to_string(left) + " entries left in '" + folder +
-                        "': read-only files and the folders that hold them, or files in use");
+  const EmptyResult r = DeleteDirectory(folder);
+  // Read-only files stay, as in the window; anything else that stayed says why.
+  if (r.left == 0 && !r.reason.empty()) return Fail(io, r.reason);
+  if (r.left > 0) {
+    const std::string why = r.reason.empty() ? "read-only files and the folders that hold them" : r.reason;
+    return Fail(io, std::to_string(r.left) + " entries left in '" + folder + "': " + why);
+  }
   io.out << "emptied: " << folder << '\n';
   return kExitDone;
 }

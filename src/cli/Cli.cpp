@@ -17,7 +17,9 @@ void ProgramUsage(std::ostream& os) {
         "Commands:\n";
   for (const Command& c : AllCommands()) os << "  " << c.usage << "\n      " << c.help << "\n";
   os << "\nRun 'zelvo-cli COMMAND --help' for one command.\n"
-        "Exit codes: 0 done, 1 the job failed, 2 wrong usage, 130 stopped by Ctrl+C.\n";
+        "After '--' every word is a path.\n"
+        "Exit codes: 0 done, 1 the job failed, 2 wrong usage, 130 stopped by Ctrl+C (SIGINT),\n"
+        "143 stopped by SIGTERM.\n";
 }
 
 void CommandUsage(std::ostream& os, const Command& c) {
@@ -29,6 +31,12 @@ void CommandUsage(std::ostream& os, const Command& c) {
 int Fail(Io& io, const std::string& message) {
   io.err << "zelvo-cli: " << message << "\n";
   return kExitFailed;
+}
+
+int FolderFailure(Io& io, const std::string& folder, int error) {
+  std::string shown = folder;
+  if (shown.size() > 1 && shown.back() == kPathSep) shown.pop_back();
+  return Fail(io, "cannot read folder '" + shown + "': " + fs::ErrorText(error));
 }
 
 std::string FolderArgument(const std::vector<std::string>& positional, Io& io, bool& failed) {
@@ -46,7 +54,7 @@ std::string FolderArgument(const std::vector<std::string>& positional, Io& io, b
   // A folder that cannot be listed (access denied) would otherwise look like an empty one, and
   // the command would report success with nothing done.
   if (const fs::DirReader reader(folder); !reader.IsOpen()) {
-    Fail(io, "cannot read folder '" + folder + "': " + fs::ErrorText(reader.ErrorCode()));
+    FolderFailure(io, folder, reader.ErrorCode());
     failed = true;
     return {};
   }
@@ -72,7 +80,10 @@ int Run(const std::vector<std::string>& args, Io& io) {
     return kExitUsage;
   }
   const std::vector<std::string> words(args.begin() + 1, args.end());
-  if (std::find(words.begin(), words.end(), "--help") != words.end()) {
+  // "--help" asks for help only among the options: after "--" every word is a path, so that
+  // "delete -- --help" deletes the file of that name, as rm does.
+  const auto optionsEnd = std::find(words.begin(), words.end(), "--");
+  if (std::find(words.begin(), optionsEnd, "--help") != optionsEnd) {
     CommandUsage(io.out, *it);
     return kExitDone;
   }

@@ -29,7 +29,12 @@ int RunDelete(const std::vector<std::string>& words, Io& io);
 // Writes "zelvo-cli: <message>" on standard error and returns kExitFailed.
 int Fail(Io& io, const std::string& message);
 
-// True when `path` names the root of a file system ("/", "C:\", a share's root): delete refuses it.
+// Writes "zelvo-cli: cannot read folder '<folder>': <reason of error>" on standard error (the
+// folder without its trailing separator) and returns kExitFailed.
+int FolderFailure(Io& io, const std::string& folder, int error);
+
+// True when `path` names the root of a file system ("/", "C:\", a share's root, a mount point),
+// however it is spelled: delete refuses it (see WhyNotDeletable).
 bool IsFileSystemRoot(const std::string& path);
 
 // The folder argument of a listing command: exactly one word naming an existing folder, given

@@ -1,15 +1,44 @@
+#include <csignal>
 #include <ostream>
 
 #include "cli/Args.h"
 #include "cli/Commands.h"
+#include "common/Deletable.h"
+#include "common/Progress.h"
 #include "fileops/FolderDelete.h"
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"
 #include "fileops/StatusTexts.h"
+#include "platform/Console.h"
 #include "platform/Fs.h"
 
 namespace zelvo::cli {
 namespace {
+
+// The progress that copy and delete give the core: it asks the core to stop once SIGINT or
+// SIGTERM came. The signal handler only sets a flag (console::CatchStopSignals); this polls it.
+class SignalStop final : public zelvo::Progress {
+ public:
+  bool StopRequested() const override { return console::StopSignal() != 0; }
+};
+
+std::string SignalName(int signal) {
+  return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "signal " + std::to_string(signal);
+}
+
+// Ends a copy or delete that a signal stopped: names the paths left undone ("copied" or
+// "deleted" says what did not happen to them) and gives the exit code of the signal, 128 + its
+// number.
+int Stopped(Io& io, const char* undoneVerb, const std::vector<std::string>& undone, int signal) {
+  io.out.flush();
+  std::string text = "stopped by " + SignalName(signal);
+  if (!undone.empty()) {
+    text += std::string("; not ") + undoneVerb + ":";
+    for (const std::string& path : undone) text += " '" + path + "'";
+  }
+  Fail(io, text);
+  return 128 + signal;
+}
 
 // The absolute form of a path typed on the command line: its folder resolved against the
 // current directory, its last part kept as typed, so that a link is named, not followed.
@@ -28,23 +57,30 @@ std::string Absolute(const std::string& typed) {
 }  // namespace
 
 bool IsFileSystemRoot(const std::string& path) {
-  // A root is its own parent.
-  std::string self, parent;
-  return fs::RealPath(path, self) && fs::RealPath(fs::JoinPath(path, ".."), parent) && self == parent;
+  std::string real;
+  return fs::RealPath(path, real) && WhyNotDeletable(real) == Undeletable::FileSystemRoot;
 }
 
 int RunCopy(const std::vector<std::string>& words, Io& io) {
   const Args args(words, {}, {"--into"});
   const auto into = args.Value("--into");
   if (!into) throw UsageError("--into FOLDER is required");
-  if (args.Positional().empty()) throw UsageError("expected at least one SOURCE");
+  const std::vector<std::string>& sources = args.Positional();
+  if (sources.empty()) throw UsageError("expected at least one SOURCE");
   std::string target = Absolute(*into);
   if (target.empty() || !fs::IsDirectory(target))
     return Fail(io, "cannot paste into '" + *into + "': not a folder");
   if (target.back() != kPathSep) target.push_back(kPathSep);
 
+  // SIGINT and SIGTERM stop the copy between two chunks of a file: the partial file goes, the
+  // sources not copied are named.
+  console::CatchStopSignals();
+  SignalStop stop;
   int failures = 0;
-  for (const std::string& source : args.Positional()) {
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (const int signal = console::StopSignal())
+      return Stopped(io, "copied", {sources.begin() + static_cast<std::ptrdiff_t>(i), sources.end()}, signal);
+    const std::string& source = sources[i];
     const std::string path = Absolute(source);
     if (path.empty() || !fs::Exists(path)) {
       ++failures;
@@ -53,10 +89,10 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
     }
     // As the copy list writes them: a folder entry ends in the separator.
     const std::string entry = fs::IsDirectory(path) ? path + kPathSep : path;
-    const PasteEntryResult r = PasteEntry(entry, target);
-    if (!r.ok) {
+    const PasteEntryResult r = PasteEntry(entry, target, &stop);
+    if (!r.ok && !r.stopped) {
       ++failures;
-      io.err << "zelvo-cli: copying '" << source << "' into '" << *into << "' failed\n";
+      Fail(io, !r.reason.empty() ? r.reason : "copying '" + source + "' into '" + *into + "' failed");
     }
     if (!r.status.empty()) {
       io.out << r.status << '\n';
@@ -65,15 +101,37 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
     } else {
       io.out << "粘贴文件夹: \"" << entry << "\" 失败!\n";
     }
+    if (const int signal = console::StopSignal(); signal && (!r.ok || i + 1 < sources.size())) {
+      // A stopped file leaves nothing behind; a stopped folder keeps what was copied into it.
+      if (r.stopped && !r.target.empty())
+        Fail(io, r.reason + "; '" + r.target + "' holds what was copied until then");
+      return Stopped(io, "copied",
+                     {sources.begin() + static_cast<std::ptrdiff_t>(r.ok ? i + 1 : i), sources.end()},
+                     signal);
+    }
   }
   return failures ? kExitFailed : kExitDone;
 }
 
 int RunDelete(const std::vector<std::string>& words, Io& io) {
   const Args args(words, {}, {});
-  if (args.Positional().empty()) throw UsageError("expected at least one PATH");
+  const std::vector<std::string>& paths = args.Positional();
+  if (paths.empty()) throw UsageError("expected at least one PATH");
+  // SIGINT and SIGTERM stop the delete between two entries; the paths not deleted are named.
+  console::CatchStopSignals();
+  SignalStop stop;
   int failures = 0;
-  for (const std::string& typed : args.Positional()) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (const int signal = console::StopSignal())
+      return Stopped(io, "deleted", {paths.begin() + static_cast<std::ptrdiff_t>(i), paths.end()}, signal);
+    const std::string& typed = paths[i];
+    // Refused by its spelling ("." or ".." last) or for what it is (a root, the home folder or a
+    // folder above it) before anything is touched; the other paths still go.
+    if (const Undeletable why = WhyNotDeletable(typed); why != Undeletable::None) {
+      ++failures;
+      Fail(io, "cannot delete '" + typed + "': " + UndeletableText(why));
+      continue;
+    }
     const std::string path = Absolute(typed);
     const uint32_t attributes = path.empty() ? fs::kInvalidAttributes : fs::GetAttributes(path);
     if (attributes == fs::kInvalidAttributes) {
@@ -83,18 +141,15 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
     }
     // A link to a folder carries the directory attribute: the folder walk removes only the link.
     const bool folder = (attributes & fs::kAttrDirectory) != 0;
-    // A whole file system is never a sensible thing to delete, and one typing slip away ("/").
-    if (folder && !(attributes & fs::kAttrReparsePoint) && IsFileSystemRoot(path)) {
+    const DeleteResult r = folder ? DeleteFolderTree(path, &stop) : DeleteListedFile(path, &stop);
+    if (!r.gone && !r.stopped) {
       ++failures;
-      io.err << "zelvo-cli: refusing to delete '" << typed << "': it is the root of a file system\n";
-      continue;
+      Fail(io, !r.reason.empty() ? r.reason : "deleting '" + typed + "' failed");
     }
-    const bool gone = folder ? DeleteFolderTree(path) : DeleteListedFile(path);
-    if (!gone) {
-      ++failures;
-      io.err << "zelvo-cli: cannot delete '" << typed << "' completely\n";
-    }
-    io.out << (folder ? DeleteFolderStatus(path, gone) : DeleteFileStatus(path, gone)) << '\n';
+    io.out << (folder ? DeleteFolderStatus(path, r.gone) : DeleteFileStatus(path, r.gone)) << '\n';
+    if (const int signal = console::StopSignal(); signal && (!r.gone || i + 1 < paths.size()))
+      return Stopped(io, "deleted",
+                     {paths.begin() + static_cast<std::ptrdiff_t>(r.gone ? i + 1 : i), paths.end()}, signal);
   }
   return failures ? kExitFailed : kExitDone;
 }

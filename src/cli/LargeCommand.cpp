@@ -14,17 +14,26 @@
 namespace zelvo::cli {
 namespace {
 
-// Feeds the progress line and stops the walk on Ctrl+C.
+// Feeds the progress line, names each folder that could not be read, and stops the walk on
+// Ctrl+C.
 class CliWalkEvents final : public FindMaxFilesEvents {
  public:
-  explicit CliWalkEvents(Progress& progress) : progress_(progress) {}
+  CliWalkEvents(Progress& progress, Io& io) : progress_(progress), io_(io) {}
   void FolderOpened(const std::string& folder) override { progress_.Folder(folder); }
   void EntrySeen() override { progress_.Entry(); }
   void FileCounted(int) override {}
   bool ShouldStop() override { return console::Interrupted(); }
+  void FolderUnreadable(const std::string& folder, int error) override {
+    progress_.Finish();  // the line is drawn again from the next folder on
+    FolderFailure(io_, folder, error);
+    ++unreadable;
+  }
+
+  int unreadable = 0;
 
  private:
   Progress& progress_;
+  Io& io_;
 };
 
 }  // namespace
@@ -47,12 +56,14 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
   if (args.Has("--table") && args.Has("--json")) throw UsageError("--table and --json cannot go together");
 
   std::vector<std::string> lines;
+  int unreadable = 0;
   // Ctrl+C stops the walk with what it found so far; the other commands end as usual.
   console::CatchInterrupt();
   {
     Progress progress(io);
-    CliWalkEvents events(progress);
+    CliWalkEvents events(progress, io);
     lines = FindMaxFiles(folder, ext, threshold, events);
+    unreadable = events.unreadable;
   }
 
   std::vector<std::vector<std::string>> table;
@@ -81,7 +92,8 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
     io.err << "zelvo-cli: stopped by Ctrl+C; " << lines.size() << " files found so far\n";
     return kExitInterrupted;
   }
-  return kExitDone;
+  // The folders named above were left out: the listing is not the whole tree.
+  return unreadable ? kExitFailed : kExitDone;
 }
 
 }  // namespace zelvo::cli

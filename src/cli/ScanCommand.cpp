@@ -14,7 +14,8 @@ int RunScan(const std::vector<std::string>& words, Io& io) {
   const std::string folder = FolderArgument(args.Positional(), io, failed);
   if (failed) return kExitFailed;
   const bool json = args.Has("--json");
-  ForEachLine(ScanFolder(folder), [&](std::string_view line) {
+  int readError = 0;
+  ForEachLine(ScanFolder(folder, &readError), [&](std::string_view line) {
     if (!json) {
       io.out << line << '\n';
       return;
@@ -29,6 +30,8 @@ int RunScan(const std::vector<std::string>& words, Io& io) {
     }
     io.out << o.Text() << '\n';
   });
+  // What was listed stands; the failure says that it is not the whole folder.
+  if (readError != 0) return FolderFailure(io, folder, readError);
   return kExitDone;
 }
 

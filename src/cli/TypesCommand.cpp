@@ -56,8 +56,9 @@ int RunTypes(const std::vector<std::string>& words, Io& io) {
     }
   }
   PrintTable(io.out, table, {false, true, false, false});
-  if (scan.unreadable) return Fail(io, scan.ErrorText());
-  return kExitDone;
+  if (scan.folderError) FolderFailure(io, folder, scan.folderError);
+  if (scan.unreadable) Fail(io, scan.ErrorText());
+  return scan.folderError || scan.unreadable ? kExitFailed : kExitDone;
 }
 
 int RunRepair(const std::vector<std::string>& words, Io& io) {
@@ -107,8 +108,9 @@ int RunRepair(const std::vector<std::string>& words, Io& io) {
       io.out << outcome << ": " << f.path << " (" << reason << ")\n";
     }
   }
+  if (scan.folderError) FolderFailure(io, folder, scan.folderError);
   if (scan.unreadable) Fail(io, scan.ErrorText());
-  return failures || scan.unreadable ? kExitFailed : kExitDone;
+  return failures || scan.folderError || scan.unreadable ? kExitFailed : kExitDone;
 }
 
 }  // namespace zelvo::cli

@@ -1,5 +1,6 @@
 #include "finder/FindMaxFiles.h"
 
+#include <cerrno>
 #include <cmath>
 #include <unordered_set>
 
@@ -42,6 +43,7 @@ class Walk {
   bool Folder(fs::WalkFolder& dir, int depth) {
     events_.FolderOpened(path_);
     int counted = 0;
+    int statError = 0;  // the first entry that could not be examined, other than a vanished one
     fs::EntryInfo info;
     while (dir.Next()) {
       events_.EntrySeen();
@@ -52,7 +54,10 @@ class Walk {
           break;
         default:
           // One stat, never through a link. An entry that has vanished is passed over.
-          if (!dir.StatEntry(name, info, false)) break;
+          if (!dir.StatEntry(name, info, false)) {
+            if (const int error = fs::LastError(); error != ENOENT && statError == 0) statError = error;
+            break;
+          }
           if (info.IsLink()) {
             // A link to a folder is not entered (a cycle would never end, a linked tree would
             // be counted twice); a link to anything else is measured as the link itself.
@@ -68,10 +73,14 @@ class Walk {
         // The folder could not be taken up again after a sub-folder: its other entries are out
         // of reach, the walk goes on with its parent's.
         lost_ = false;
+        events_.FolderUnreadable(path_, dir.ErrorCode());
         return !events_.ShouldStop();
       }
       if (events_.ShouldStop()) return false;
     }
+    // Next() ends with an error code when the folder's names could not all be read.
+    if (const int error = dir.ErrorCode() != 0 ? dir.ErrorCode() : statError; error != 0)
+      events_.FolderUnreadable(path_, error);
     return true;
   }
 
@@ -87,7 +96,10 @@ class Walk {
  private:
   bool SubFolder(fs::WalkFolder& dir, const std::string& name, int depth) {
     fs::WalkFolder sub;
-    if (!sub.OpenChild(dir, name)) return true;  // unreadable: contributes no lines
+    if (!sub.OpenChild(dir, name)) {  // unreadable: contributes no lines
+      events_.FolderUnreadable(path_ + name + kPathSep, sub.ErrorCode());
+      return true;
+    }
     // A folder met a second time (a bind mount of a folder of the tree, or a mount loop) is
     // walked once.
     fs::FileId id;
@@ -153,7 +165,11 @@ std::vector<std::string> FindMaxFiles(const std::string& folder, const std::stri
   walk.path_ = WithTrailingSeparator(TrimBlanks(folder));
   if (walk.path_.empty()) return lines;
   fs::WalkFolder top;
-  if (!top.Open(walk.path_) || !walk.Start(top)) return lines;
+  if (!top.Open(walk.path_)) {
+    events.FolderUnreadable(walk.path_, top.ErrorCode());
+    return lines;
+  }
+  if (!walk.Start(top)) return lines;
   walk.Folder(top, 1);
   return lines;
 }

@@ -30,6 +30,14 @@ class FindMaxFilesEvents {
   virtual bool ShouldStop() = 0;
   // A file was found: its found-file line, as the result will hold it.
   virtual void Found(const std::string& line) { (void)line; }
+  // The folder `folder` (its path, ending in the separator) could not be opened, or not read to
+  // its end, or one of its entries could not be examined: `error` is errno or GetLastError(). Its
+  // files found before the failure are kept and the walk goes on after it. Nothing by default:
+  // the window passes over such folders quietly.
+  virtual void FolderUnreadable(const std::string& folder, int error) {
+    (void)folder;
+    (void)error;
+  }
 };
 
 // Events that do nothing and never stop.
@@ -48,7 +56,8 @@ inline constexpr char kAnyExtension[] = ".*";
 // returns the found-file lines of the files whose extension matches `ext` (".*" for all,
 // otherwise compared without regard to ASCII case) and whose size in MB is at least
 // `thresholdMB`. A folder that does not exist, or a path that names a file, gives no lines; a
-// subfolder that cannot be read contributes none. Links are never followed: a link to a folder
+// subfolder that cannot be read contributes none. Each of these is told through
+// FolderUnreadable. Links are never followed: a link to a folder
 // is not entered, a link to a file is measured as the link itself.
 std::vector<std::string> FindMaxFiles(const std::string& folder, const std::string& ext, int32_t thresholdMB,
                                       FindMaxFilesEvents& events);

@@ -21,7 +21,7 @@ PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgres
   PictureScan scan;
   scan.folder = folder;
   scan.folderIdentified = fs::GetFileId(folder, scan.folderId);
-  const std::string text = ScanFolder(folder);
+  const std::string text = ScanFolder(folder, &scan.folderError);
   std::vector<std::string_view> lines;
   ForEachLine(text, [&lines, &scan](std::string_view line) {
     lines.push_back(line);

@@ -34,6 +34,7 @@ struct PictureScan {
   bool stopped = false;    // the analysis was asked to stop before its end
   int unreadable = 0;      // files that could not be opened or read
   std::string firstError;  // "Cannot open file "<path>". <reason>" of the first of them
+  int folderError = 0;     // errno or GetLastError() when the folder itself was not listed to its end
 
   // The text of the one error box that follows an analysis with unreadable files, "" when all
   // files were read.

@@ -11,8 +11,17 @@ bool IsTerminal(int stream);
 // interrupt flag instead of ending the process.
 void CatchInterrupt();
 
-// True once Ctrl+C has been pressed after CatchInterrupt().
+// True once Ctrl+C has been pressed after CatchInterrupt() or CatchStopSignals().
 bool Interrupted();
+
+// From now on SIGINT and SIGTERM (Ctrl+C and Ctrl+Break on Windows) set the stop flag instead of
+// ending the process, so that a copy or delete can stop cleanly between two steps. The handler
+// only stores the signal's number in a volatile sig_atomic_t, all that a handler may safely do.
+void CatchStopSignals();
+
+// The number of the signal that asked to stop (SIGINT 2, SIGTERM 15; 2 for Ctrl+C and Ctrl+Break
+// on Windows), 0 while none came. Safe to call from any thread.
+int StopSignal();
 
 // Makes the console show UTF-8 output correctly (Windows); nothing elsewhere.
 void UseUtf8Output();

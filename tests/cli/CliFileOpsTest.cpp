@@ -40,7 +40,8 @@ TEST(CliCopy, SeveralSourcesAndRefusals) {
   const CliResult r = RunCli({"copy", dir / "sub", dir / "other.txt", "--into", dir / "sub/inner"});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("粘贴: " + (dir / "sub") + kPathSep + " 错误!"), std::string::npos) << r.out;
-  EXPECT_EQ(r.err, "zelvo-cli: copying '" + (dir / "sub") + "' into '" + (dir / "sub/inner") + "' failed\n");
+  EXPECT_EQ(r.err, "zelvo-cli: copying '" + (dir / "sub") + kPathSep + "' into '" + (dir / "sub/inner") +
+                       kPathSep + "' refused: the target lies inside it\n");
   EXPECT_EQ(ReadFile(dir / "sub/inner/other.txt"), "o");
   EXPECT_FALSE(fs::Exists(dir / "sub/inner/sub"));
 }

@@ -157,10 +157,78 @@ TEST(CliUnreadableFolder, IsAFailureNamingTheFolder) {
   chmod(locked.c_str(), 0755);
   for (const char* command : {"scan", "large", "types", "repair"}) {
     const std::string expected =
-        std::string(command) + " 1 quiet zelvo-cli: cannot read folder '" + locked + "': ";
+        std::string(command) + " 1 quiet zelvo-cli: cannot read folder '" + locked + "': Permission denied\n";
     EXPECT_NE(report.find(expected), std::string::npos) << command << "\n" << report;
   }
   EXPECT_EQ(ReadFile(locked + "/photo").size(), 4u);  // the repair renamed nothing
+}
+
+// Runs one command as an ordinary user and gives back its result.
+CliResult RunCliUnprivileged(const std::vector<std::string>& args) {
+  const std::string packed = RunUnprivileged([&] {
+    const CliResult r = RunCli(args);
+    return std::to_string(r.code) + '\x1f' + r.out + '\x1f' + r.err;
+  });
+  CliResult r;
+  const std::size_t first = packed.find('\x1f');
+  const std::size_t second = packed.find('\x1f', first + 1);
+  if (first == std::string::npos || second == std::string::npos) {
+    r.err = packed;
+    return r;
+  }
+  r.code = std::stoi(packed.substr(0, first));
+  r.out = packed.substr(first + 1, second - first - 1);
+  r.err = packed.substr(second + 1);
+  return r;
+}
+
+// A folder that cannot be read part way through a walk, or whose entries cannot be examined
+// after it was opened, is named with the reason on standard error; everything else is still
+// listed, and the exit code says that the listing is not complete.
+TEST(CliUnreadableFolder, PartWayIsAFailureNamingTheFolderAndTheRestIsListed) {
+  TempDir dir;
+  const std::string mb(1048576, 'x');
+  for (const char* name : {"a/one.bin", "locked/hidden.bin", "noexec/inside.bin", "z/two.bin", "top.bin"})
+    WriteFile(dir / name, mb);
+  chmod(dir.Path().c_str(), 0755);
+  const std::string locked = dir / "locked", noexec = dir / "noexec";
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  ASSERT_EQ(chmod(noexec.c_str(), 0444), 0);  // names can be read, entries not examined
+  const std::string deniedLocked = "zelvo-cli: cannot read folder '" + locked + "': Permission denied\n";
+  const std::string deniedNoexec = "zelvo-cli: cannot read folder '" + noexec + "': Permission denied\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> listed;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"large", dir.Path(), "--min-mb", "1"},
+       {dir / "a/one.bin", dir / "z/two.bin", dir / "top.bin"},
+       // In walk order, whichever of the two comes first.
+       ""},
+      {{"large", dir.Path(), "--min-mb", "1", "--json"}, {dir / "a/one.bin", dir / "z/two.bin"}, ""},
+      {{"scan", noexec}, {}, deniedNoexec},
+      {{"types", noexec}, {}, deniedNoexec},
+      {{"types", noexec, "--json"}, {}, deniedNoexec},
+  };
+  for (const Case& c : cases) {
+    const std::string what = testing::PrintToString(c.args);
+    const CliResult r = RunCliUnprivileged(c.args);
+    EXPECT_EQ(r.code, 1) << what << "\n" << r.err;
+    for (const std::string& path : c.listed)
+      EXPECT_NE(r.out.find(path), std::string::npos) << what << "\n" << r.out;
+    EXPECT_EQ(r.out.find("hidden.bin"), std::string::npos) << what;
+    EXPECT_EQ(r.out.find("inside.bin"), std::string::npos) << what;
+    if (c.args[0] == "large") {
+      EXPECT_TRUE(r.err == deniedLocked + deniedNoexec || r.err == deniedNoexec + deniedLocked)
+          << what << "\n"
+          << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.err) << what;
+    }
+  }
+  chmod(locked.c_str(), 0755);
+  chmod(noexec.c_str(), 0755);
 }
 
 // A rename or delete that the system refuses is a failure with a line on standard error.
@@ -176,11 +244,13 @@ TEST(CliRefusedChanges, AreFailuresNamingThePath) {
   chmod(kept.c_str(), 0755);
   EXPECT_NE(report.find("repair 1 output zelvo-cli: cannot rename '" + kept + "/photo': "), std::string::npos)
       << report;
-  EXPECT_NE(report.find("delete 1 output zelvo-cli: cannot delete '" + kept + "/notes.txt' completely"),
-            std::string::npos)
-      << report;
-  EXPECT_NE(report.find("delete 1 output zelvo-cli: cannot delete '" + kept + "' completely"),
-            std::string::npos)
+  // A file, and for a folder the first entry inside that stayed, with the system's reason.
+  const std::string deleteLine = "delete 1 output zelvo-cli: deleting '" + kept;
+  const auto first = report.find(deleteLine + "/notes.txt' failed: Permission denied\n");
+  EXPECT_NE(first, std::string::npos) << report;
+  EXPECT_TRUE(report.find(deleteLine + "/notes.txt' failed: Permission denied\n", first + 1) !=
+                  std::string::npos ||
+              report.find(deleteLine + "/photo' failed: Permission denied\n") != std::string::npos)
       << report;
   EXPECT_EQ(ReadFile(kept + "/photo").size(), 4u);
   EXPECT_EQ(ReadFile(kept + "/notes.txt"), "n");

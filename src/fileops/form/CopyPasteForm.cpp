@@ -7,6 +7,7 @@
 #include "app/QtGlue.h"
 #include "app/UnitMain.h"
 #include "app/WorkControls.h"
+#include "fileops/FailureTexts.h"
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"
 #include "fileops/StatusTexts.h"
@@ -70,6 +71,7 @@ void TFormMain::FileToolButton3Click() {
   }
   if (BackgroundWorkRunning()) return;  // one long operation at a time
   const std::string targetFolder = ListedFolder;
+  std::vector<std::string> failures;  // why each entry that was not pasted completely failed
   try {
     const std::vector<std::string> lines = SplitCopyList(CopyList);
     // The entries of the latest copy are pasted first.
@@ -89,9 +91,10 @@ void TFormMain::FileToolButton3Click() {
               if (progress.StopRequested()) break;
               try {
                 results.push_back(PasteEntry(entry, targetFolder, &progress));
-              } catch (const std::exception&) {
+              } catch (const std::exception& e) {
                 // An error while one entry is handled ends that entry only.
                 results.push_back({});
+                failures.push_back("copying '" + entry + "' into '" + targetFolder + "' failed: " + e.what());
               }
             }
           },
@@ -100,8 +103,11 @@ void TFormMain::FileToolButton3Click() {
           });
     }
     ZhuanTai->setText(before);
-    for (const PasteEntryResult& result : results)
+    for (const PasteEntryResult& result : results) {
       if (!result.status.empty()) SetStatus(ZhuanTai, result.status);
+      if (result.handled && !result.ok && !result.stopped && !result.reason.empty())
+        failures.push_back(result.reason);
+    }
     FileToolButton9Click();
     if (progress.StopRequested()) {
       std::size_t done = 0;
@@ -112,6 +118,8 @@ void TFormMain::FileToolButton3Click() {
   } catch (const std::exception&) {
     SetStatus(ZhuanTai, PasteFailedStatus(CopyList));
   }
+  // The status line keeps its text; the reasons go into one error box.
+  if (!failures.empty()) ShowErrorBox(std::runtime_error(FailureSummary(failures)));
 }
 
 }  // namespace zelvo

@@ -1,10 +1,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <exception>
+#include <stdexcept>
 
 #include "app/BackgroundWork.h"
 #include "app/UnitMain.h"
 #include "app/WorkControls.h"
+#include "fileops/FailureTexts.h"
 #include "fileops/FolderDelete.h"
 #include "fileops/StatusTexts.h"
 #include "fileops/form/SelectedRowsForm.h"
@@ -46,6 +48,7 @@ void TFormMain::FileToolButton4Click() {
     if (IsFileRow(row.imageIndex)) ++files;
   if (files == selected.size()) progress.SetTotals(files, 0);
   std::vector<std::string> statuses;
+  std::vector<std::string> failures;  // why each entry that stayed could not be deleted
   std::size_t deleted = 0;
   std::exception_ptr failure;
   // The progress takes the status line while the work runs; the outcome texts follow it.
@@ -61,13 +64,15 @@ void TFormMain::FileToolButton4Click() {
               if (!placed) continue;
               const std::string path = folder + row.name;
               if (IsFileRow(row.imageIndex)) {
-                const bool gone = DeleteListedFile(path, &progress);
-                statuses.push_back(DeleteFileStatus(path, gone));
-                if (gone) ++deleted;
+                const DeleteResult r = DeleteListedFile(path, &progress);
+                statuses.push_back(DeleteFileStatus(path, r.gone));
+                if (r.gone) ++deleted;
+                if (!r.gone && !r.stopped && !r.reason.empty()) failures.push_back(r.reason);
               } else if (IsFolderRow(row.imageIndex)) {
-                const bool gone = DeleteFolderTree(path, &progress);
-                statuses.push_back(DeleteFolderStatus(path, gone));
-                if (gone) ++deleted;
+                const DeleteResult r = DeleteFolderTree(path, &progress);
+                statuses.push_back(DeleteFolderStatus(path, r.gone));
+                if (r.gone) ++deleted;
+                if (!r.gone && !r.stopped && !r.reason.empty()) failures.push_back(r.reason);
               }
             }
           } catch (const std::exception&) {
@@ -84,6 +89,8 @@ void TFormMain::FileToolButton4Click() {
     ZhuanTai->setText(QString::fromUtf8("删除已取消：已删除 %1 项，未删除 %2 项，其余保持原样。")
                           .arg(deleted)
                           .arg(selected.size() - deleted));
+  // The status line keeps its text; the reasons go into one error box.
+  if (!failures.empty()) ShowErrorBox(std::runtime_error(FailureSummary(failures)));
 }
 
 }  // namespace zelvo

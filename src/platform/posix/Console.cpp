@@ -6,9 +6,22 @@
 namespace zelvo::console {
 namespace {
 volatile sig_atomic_t interrupted = 0;
+volatile sig_atomic_t stopSignal = 0;
 
 void OnInterrupt(int) {
   interrupted = 1;
+}
+
+void OnStopSignal(int signal) {
+  if (signal == SIGINT) interrupted = 1;
+  stopSignal = signal;
+}
+
+void Catch(int signal, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sigaction(signal, &sa, nullptr);
 }
 }  // namespace
 
@@ -17,14 +30,20 @@ bool IsTerminal(int stream) {
 }
 
 void CatchInterrupt() {
-  struct sigaction sa {};
-  sa.sa_handler = OnInterrupt;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
+  Catch(SIGINT, OnInterrupt);
 }
 
 bool Interrupted() {
   return interrupted != 0;
+}
+
+void CatchStopSignals() {
+  Catch(SIGINT, OnStopSignal);
+  Catch(SIGTERM, OnStopSignal);
+}
+
+int StopSignal() {
+  return stopSignal;
 }
 
 void UseUtf8Output() {}

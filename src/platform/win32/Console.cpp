@@ -32,6 +32,14 @@ bool Interrupted() {
   return interrupted.load();
 }
 
+void CatchStopSignals() {
+  SetConsoleCtrlHandler(OnControl, TRUE);
+}
+
+int StopSignal() {
+  return interrupted.load() ? 2 : 0;  // SIGINT's number, as the C runtime has it
+}
+
 void UseUtf8Output() {
   SetConsoleOutputCP(CP_UTF8);
 }

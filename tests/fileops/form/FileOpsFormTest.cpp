@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "app/BackgroundWork.h"
 #include "app/RowModel.h"
@@ -106,6 +107,13 @@ struct Window {
     form.FileToolButton3Click();
   }
   std::string Status() const { return form.ZhuanTai->text().toStdString(); }
+  // The texts of the error boxes shown so far.
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> texts;
+    for (const auto& shown : world.dialogs.shown)
+      if (shown.kind == "error") texts.push_back(shown.text);
+    return texts;
+  }
   void SetStatus(const std::string& text) { form.ZhuanTai->setText(QString::fromStdString(text)); }
   std::string& CopyList() { return FormProbe::CopyList(form); }
 
@@ -308,6 +316,11 @@ class FileOpsFormTest : public QObject {
     w.Paste(dir / "small" + kPathSep);
     QCOMPARE(w.Status(), "粘贴文件: " + Q(dir / "a/big.bin") + " 失败!");
     QVERIFY(SnapshotTree(dir / "small").empty());
+    // The reason goes into one error box after the paste, naming the file.
+    QCOMPARE(w.Errors().size(), std::size_t{1});
+    const std::string box = w.Errors()[0];
+    QVERIFY2(box.find("'" + (dir / "a/big.bin") + "'") != std::string::npos, box.c_str());
+    QVERIFY2(box.find("No space left on device") != std::string::npos, box.c_str());
   }
 
   void AMissingSourceIsSkippedSilently() {
@@ -672,8 +685,42 @@ class FileOpsFormTest : public QObject {
       w.form.FileToolButton4Click();
       QCOMPARE(w.Status(), "删除文件夹:" + dir / "sub" + "\" 失败!");
     }
+    // One error box after each delete, naming the entry and the system's reason.
+    QCOMPARE(w.Errors().size(), std::size_t{2});
+    QVERIFY2(w.Errors()[0].find("'" + (dir / "held.txt") + "'") != std::string::npos, w.Errors()[0].c_str());
+    QVERIFY2(w.Errors()[1].find("'" + (dir / "sub")) != std::string::npos, w.Errors()[1].c_str());
+#ifndef _WIN32
+    for (const std::string& box : w.Errors())
+      QVERIFY2(box.find("Operation not permitted") != std::string::npos, box.c_str());
+#endif
+
     QVERIFY(fs::Exists(dir / "held.txt"));
     QVERIFY(fs::Exists(dir / "sub/held2.txt"));
+  }
+
+  // Many failures of one delete make one box: the first few named, then how many more.
+  void ManyFailuresMakeOneBoxWithTheFirstFew() {
+    TempDir dir;
+    std::vector<Row> rows;
+    std::vector<std::unique_ptr<test::UndeletableFile>> holds;
+    for (int i = 0; i < 8; ++i) {
+      const std::string name = "held" + std::to_string(i) + ".txt";
+      WriteFile(dir / name, "h");
+      holds.push_back(std::make_unique<test::UndeletableFile>(dir / name));
+      if (!holds.back()->Refusal().empty()) QSKIP(holds.back()->Refusal().c_str());
+      rows.push_back(FileRow(name));
+    }
+    Window w;
+    w.List(dir.Slash(), rows);
+    w.SelectAll();
+    w.form.FileToolButton4Click();
+    QCOMPARE(w.Status(), "删除文件: " + dir / "held7.txt" + " 失败!");
+    QCOMPARE(w.Errors().size(), std::size_t{1});
+    const std::string box = w.Errors()[0];
+    for (int i = 0; i < 5; ++i)
+      QVERIFY2(box.find("held" + std::to_string(i) + ".txt'") != std::string::npos, box.c_str());
+    QVERIFY2(box.find("held5.txt") == std::string::npos, box.c_str());
+    QVERIFY2(box.find("and 3 more") != std::string::npos, box.c_str());
   }
 };
 
