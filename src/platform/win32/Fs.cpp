@@ -779,21 +779,51 @@ bool WalkFolder::AllowRemovingEntries() {
   return true;
 }
 
+namespace {
+
+// Hands the copy's progress to a ProgressSink and cancels the copy when it asks to stop; the
+// system then removes the partial copy itself.
+struct CopyProgress {
+  ProgressSink* sink;
+  uint64_t reported;
+  bool stopped;
+};
+
+DWORD CALLBACK OnCopyProgress(LARGE_INTEGER, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD,
+                              HANDLE, HANDLE, LPVOID data) {
+  auto* p = static_cast<CopyProgress*>(data);
+  const uint64_t now = static_cast<uint64_t>(done.QuadPart);
+  if (now > p->reported) {
+    p->sink->Bytes(now - p->reported);
+    p->reported = now;
+  }
+  if (p->sink->StopRequested()) {
+    p->stopped = true;
+    return PROGRESS_CANCEL;
+  }
+  return PROGRESS_CONTINUE;
+}
+
+}  // namespace
+
 CopyOutcome WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target, const NameSeries& names,
                                    ProgressSink* progress, bool, std::string* made) {
-  const std::string source = impl_->Child(name);
+  const std::wstring source = Widen(impl_->Child(name));
   for (unsigned attempt = 0;; ++attempt) {
     const std::string candidate = names(attempt);
     if (candidate.empty()) return CopyOutcome::NameTaken;
-    const std::string to = target.impl_->Child(candidate);
+    const std::wstring to = Widen(target.impl_->Child(candidate));
+    CopyProgress state{progress, 0, false};
     if (progress && progress->StopRequested()) return CopyOutcome::Stopped;
-    if (CopyFile(source, to, /*failIfExists=*/true)) {
+    if (CopyFileExW(source.c_str(), to.c_str(), progress ? OnCopyProgress : nullptr,
+                    progress ? &state : nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS)) {
       if (made) *made = candidate;
       return CopyOutcome::Done;
     }
     const DWORD error = GetLastError();
+    if (state.stopped || error == ERROR_REQUEST_ABORTED) return CopyOutcome::Stopped;
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return CopyOutcome::Failed;
-    const DWORD a = AttributesOf(Widen(to));
+    const DWORD a = AttributesOf(to);
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return CopyOutcome::NameTaken;
   }
 }
