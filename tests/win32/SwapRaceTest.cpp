@@ -36,7 +36,7 @@ std::string HostPath(const std::string& path) {
   while (!exact::Exists(existing)) {
     const std::size_t sep = existing.rfind('\\');
     if (sep == std::string::npos) return {};
-    rest = "/" + existing.substr(sep + 1) + rest;
+    rest = std::string("/").append(existing, sep + 1) + rest;
     existing.resize(sep);
   }
   char* host = convert(win::Widen(existing).c_str());
@@ -108,7 +108,7 @@ void MakeLayout(const std::string& root, const std::string& tree) {
   exact::MakeDir(root + "\\outside\\deeper");
   exact::MakeDir(root + "\\into");
   for (int i = 0; i < 60; ++i) {
-    const std::string name = "f" + std::to_string(i) + ".txt";
+    const std::string name = std::string("f").append(std::to_string(i)).append(".txt");
     exact::Write(tree + "\\sub\\" + name, "inside " + name);
     exact::Write(tree + "\\sub\\deeper\\" + name, "inside deeper " + name);
     exact::Write(root + "\\outside\\" + name, "sentinel " + name);
@@ -126,6 +126,10 @@ struct Race {
 TEST(SwapRace, NothingOutsideTheTreeIsTouchedWhileAFolderIsSwappedForALink) {
   if (!test::UnderWine()) GTEST_SKIP() << "the host-side swapper runs under Wine only";
   const Race races[] = {
+      {"delete of the swapped folder itself", "tree", "tree",
+       [](const std::string& root) {
+         for (int attempt = 0; attempt < 30; ++attempt) DeleteFolderTree(root + "\\tree");
+       }},
       {"delete", "tree", "tree\\sub",
        [](const std::string& root) {
          for (int attempt = 0; attempt < 10 && exact::Exists(root + "\\tree"); ++attempt)

@@ -137,6 +137,20 @@ bool SplitLast(const std::wstring& exact, std::wstring& holder, std::wstring& na
   return true;
 }
 
+bool HolderAndName(const std::string& path, std::wstring& holder, std::wstring& name) {
+  if (EndsInDotPart(path) || !SplitLast(ExactPath(path), holder, name)) {
+    SetLastError(path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME);
+    return false;
+  }
+  return true;
+}
+
+std::string ShownPath(const std::wstring& exact) {
+  if (exact.rfind(L"\\\\?\\UNC\\", 0) == 0) return Narrow(L"\\\\" + exact.substr(8));
+  if (HasExactPrefix(exact)) return Narrow(exact.substr(4));
+  return Narrow(exact);
+}
+
 bool EndsInDotPart(const std::string& path) {
   std::size_t end = path.size();
   while (end > 0 && (path[end - 1] == '\\' || path[end - 1] == '/')) --end;

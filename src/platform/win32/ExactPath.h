@@ -21,6 +21,14 @@ std::size_t RootLength(const std::wstring& exact);
 // when it is a root) and that part. False for a root.
 bool SplitLast(const std::wstring& exact, std::wstring& holder, std::wstring& name);
 
+// Splits `path` into the exact path of the folder that holds its last part and that part (see
+// SplitLast). A root, and a path whose last part is "." or ".." (see EndsInDotPart), are refused
+// with the thread's last error set: they name no entry of a folder that could be acted on.
+bool HolderAndName(const std::string& path, std::wstring& holder, std::wstring& name);
+
+// A path for people to read: the exact form without its "\\?\" ("\\?\UNC\s\x" gives "\\s\x").
+std::string ShownPath(const std::wstring& exact);
+
 // True when the last part of `path` is "." or ".." ("d\..", "lnk\.", a bare "."): such a path
 // names a folder by way of another one, never the entry an operation on its last part would act on.
 bool EndsInDotPart(const std::string& path);

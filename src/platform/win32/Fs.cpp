@@ -1,5 +1,6 @@
 #include "platform/Fs.h"
 
+#include <userenv.h>
 #include <windows.h>
 #include <winioctl.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/win32/DirList.h"
 #include "platform/win32/ExactPath.h"
+#include "platform/win32/FileTimes.h"
 #include "platform/win32/HeldFolder.h"
 #include "platform/win32/ReparseTags.h"
 #include "platform/win32/WinText.h"
@@ -20,22 +22,11 @@ using win::ExactPath;
 using win::Narrow;
 using win::Widen;
 
-constexpr int64_t kEpochDifference = 11644473600LL;  // seconds from 1601-01-01 to 1970-01-01
-constexpr int64_t kTicksPerSecond = 10000000LL;
-
-FileTime FromFileTime(const FILETIME& ft) {
-  const uint64_t ticks = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-  return static_cast<int64_t>(ticks / kTicksPerSecond) - kEpochDifference;
-}
+using win::kEpochDifference;
+using win::kTicksPerSecond;
 
 uint64_t SizeOf(DWORD high, DWORD low) {
   return (static_cast<uint64_t>(high) << 32) | low;
-}
-
-void FillInfo(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& written, EntryInfo& out) {
-  out.attributes = attributes;
-  out.size = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : SizeOf(sizeHigh, sizeLow);
-  out.mtime = FromFileTime(written);
 }
 
 bool IsSep(wchar_t c) {
@@ -81,10 +72,7 @@ DWORD AttributesOf(const std::wstring& path) {
 template <typename Act>
 bool InHolder(const std::string& path, Act act) {
   std::wstring holderPath, name;
-  if (win::EndsInDotPart(path) || !win::SplitLast(ExactPath(path), holderPath, name)) {
-    SetLastError(path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME);
-    return false;
-  }
+  if (!win::HolderAndName(path, holderPath, name)) return false;
   win::HeldFolder holder;
   return holder.Open(holderPath) && act(holder, name);
 }
@@ -164,9 +152,7 @@ EntryType DirReader::Type() const {
 bool DirReader::Stat(EntryInfo& out, bool) const {
   if (!impl_->current) return false;
   const win::ListedEntry& e = impl_->entry;
-  out.attributes = e.attributes;
-  out.size = e.size;
-  out.mtime = FromFileTime(e.written);
+  out = win::InfoOf(e.attributes, e.size, e.written);
   return true;
 }
 
@@ -201,8 +187,8 @@ bool Stat(const std::string& path, EntryInfo& out, bool) {
   WIN32_FILE_ATTRIBUTE_DATA d;
   if (!GetFileAttributesExW(w.c_str(), GetFileExInfoStandard, &d)) return false;
   const DWORD a = (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? AttributesOf(w) : d.dwFileAttributes;
-  FillInfo(a == INVALID_FILE_ATTRIBUTES ? d.dwFileAttributes : a, d.nFileSizeHigh, d.nFileSizeLow,
-           d.ftLastWriteTime, out);
+  out = win::InfoOf(a == INVALID_FILE_ATTRIBUTES ? d.dwFileAttributes : a,
+                    SizeOf(d.nFileSizeHigh, d.nFileSizeLow), d.ftLastWriteTime);
   return true;
 }
 
@@ -379,6 +365,34 @@ std::string HomeFolder() {
   return Narrow(home);
 }
 
+// The profile folder of the account the program runs as, from the system's record of the
+// account rather than from the environment.
+std::string AccountHomeFolder() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  win::UniqueHandle owned(token);
+  DWORD size = 0;
+  GetUserProfileDirectoryW(token, nullptr, &size);
+  if (size == 0) return {};
+  std::wstring profile(size, L'\0');
+  if (!GetUserProfileDirectoryW(token, profile.data(), &size)) return {};
+  profile.resize(wcslen(profile.c_str()));
+  while (profile.size() > 3 && IsSep(profile.back())) profile.pop_back();
+  return Narrow(profile);
+}
+
+// A volume's root, or a folder where another volume is reached (Windows shows a volume mounted in
+// a folder as the root of that volume once the folder is entered).
+bool IsMountPoint(const std::string& path) {
+  const std::wstring exact = ExactPath(path);
+  win::HeldFolder folder;
+  if (!folder.Open(exact)) return false;
+  std::wstring holderPath, name;
+  if (!win::SplitLast(exact, holderPath, name)) return true;
+  win::HeldFolder holder;
+  return holder.Open(holderPath) && holder.Facts().volume != folder.Facts().volume;
+}
+
 long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error) {
   File f;
   if (!f.OpenRead(path)) {
@@ -504,12 +518,7 @@ bool RealPath(const std::string& path, std::string& out) {
     if (n == 0 || n >= buf.size()) return false;
   }
   buf.resize(n);
-  if (buf.rfind(L"\\\\?\\UNC\\", 0) == 0) {
-    buf = L"\\\\" + buf.substr(8);
-  } else if (buf.rfind(L"\\\\?\\", 0) == 0) {
-    buf.erase(0, 4);
-  }
-  out = Narrow(buf);
+  out = win::ShownPath(buf);
   return true;
 }
 

@@ -36,22 +36,27 @@ bool SetBasics(HANDLE h, DWORD attributes, const FILETIME* written) {
   return SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
-// Copies the rest of `in` into `out` through a buffer.
-bool CopyData(HANDLE in, HANDLE out) {
+// Copies the rest of `in` into `out` through a buffer, telling `progress` (may be null) of every
+// chunk and asking it after each whether to stop.
+fs::CopyOutcome CopyData(HANDLE in, HANDLE out, fs::ProgressSink* progress) {
   static constexpr DWORD kChunk = 1 << 20;
   std::unique_ptr<char[]> buf(new char[kChunk]);
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(in, buf.get(), kChunk, &got, nullptr)) return false;
-    if (got == 0) return true;
+    if (!ReadFile(in, buf.get(), kChunk, &got, nullptr)) return fs::CopyOutcome::Failed;
+    if (got == 0) return fs::CopyOutcome::Done;
     for (DWORD done = 0; done < got;) {
       DWORD put = 0;
-      if (!WriteFile(out, buf.get() + done, got - done, &put, nullptr)) return false;
+      if (!WriteFile(out, buf.get() + done, got - done, &put, nullptr)) return fs::CopyOutcome::Failed;
       if (put == 0) {
         SetLastError(ERROR_DISK_FULL);
-        return false;
+        return fs::CopyOutcome::Failed;
       }
       done += put;
+    }
+    if (progress) {
+      progress->Bytes(got);
+      if (progress->StopRequested()) return fs::CopyOutcome::Stopped;
     }
   }
 }
@@ -127,7 +132,9 @@ bool HeldFolder::OpenChild(const HeldFolder& parent, const std::wstring& name) {
   HandleFacts facts;
   if (!parent.OpenEntry(name, kFolderAccess, FILE_DIRECTORY_FILE, h, facts)) {
     // A link to a file, opened as a folder, gives "not a folder" where it should say "a link".
-    if (GetLastError() == ERROR_DIRECTORY && parent.IsLinkEntry(name)) SetLastError(kStoppedOnLink);
+    fs::EntryType kind;
+    if (GetLastError() == ERROR_DIRECTORY && parent.KindOf(name, kind) && kind == fs::EntryType::Link)
+      SetLastError(kStoppedOnLink);
     return false;
   }
   if (facts.IsLink()) {
@@ -190,11 +197,31 @@ bool HeldFolder::OpenEntry(const std::wstring& name, ACCESS_MASK access, ULONG o
   return true;
 }
 
-bool HeldFolder::IsLinkEntry(const std::wstring& name) const {
+bool HeldFolder::KindOf(const std::wstring& name, fs::EntryType& out) const {
   UniqueHandle h;
   HandleFacts facts;
-  if (OpenEntry(name, 0, 0, h, facts)) return facts.IsLink();
-  return GetLastError() == kStoppedOnLink;
+  if (!OpenEntry(name, 0, 0, h, facts)) {
+    if (GetLastError() != kStoppedOnLink) return false;
+    out = fs::EntryType::Link;
+    return true;
+  }
+  out = facts.IsLink()                                  ? fs::EntryType::Link
+        : (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) ? fs::EntryType::Directory
+                                                        : fs::EntryType::File;
+  return true;
+}
+
+bool HeldFolder::StatEntry(const std::wstring& name, HandleFacts& out) const {
+  UniqueHandle h;
+  if (OpenEntry(name, 0, 0, h, out)) return true;
+  if (GetLastError() != kStoppedOnLink) return false;
+  h.Reset(OpenIn(handle_.Get(), name, FILE_READ_ATTRIBUTES, FILE_OPEN, 0, FILE_ATTRIBUTE_NORMAL, true));
+  if (!h.Valid() || !FactsOf(h.Get(), out)) {
+    out = HandleFacts{};  // a link whose target is out of reach
+  }
+  out.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  out.size = 0;
+  return true;
 }
 
 bool HeldFolder::DeleteEntry(const std::wstring& name) const {
@@ -233,14 +260,23 @@ bool HeldFolder::ChangeAttributes(const std::wstring& name, DWORD mask, DWORD va
   return SetBasics(h.Get(), wanted, nullptr);
 }
 
-bool HeldFolder::CopyFileTo(const std::wstring& name, const HeldFolder& target,
-                            const std::wstring& targetName) const {
+fs::CopyOutcome HeldFolder::CopyFileTo(const std::wstring& name, const HeldFolder& target,
+                                       const std::function<std::wstring(unsigned)>& names,
+                                       fs::ProgressSink* progress, bool followLink,
+                                       std::wstring* made) const {
+  constexpr ULONG kReadOptions = FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY;
   UniqueHandle in;
   HandleFacts facts;
-  if (!OpenEntry(name, GENERIC_READ, FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY, in, facts)) return false;
-  if (facts.IsLink()) {
-    SetLastError(kStoppedOnLink);
-    return false;
+  if (!OpenEntry(name, GENERIC_READ, kReadOptions, in, facts) || facts.IsLink()) {
+    if (facts.IsLink()) SetLastError(kStoppedOnLink);
+    if (!followLink || GetLastError() != kStoppedOnLink) return fs::CopyOutcome::Failed;
+    // The place the link stands for, as the caller asked.
+    in.Reset(OpenIn(handle_.Get(), name, GENERIC_READ, FILE_OPEN, kReadOptions, FILE_ATTRIBUTE_NORMAL, true));
+    if (!in.Valid() || !FactsOf(in.Get(), facts)) return fs::CopyOutcome::Failed;
+  }
+  if (GetFileType(in.Get()) != FILE_TYPE_DISK) {
+    SetLastError(static_cast<DWORD>(fs::kErrorNotRegular));
+    return fs::CopyOutcome::Failed;
   }
   UniqueHandle out;
   for (unsigned attempt = 0; !out.Valid(); ++attempt) {
@@ -249,14 +285,29 @@ bool HeldFolder::CopyFileTo(const std::wstring& name, const HeldFolder& target,
                      FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY, FILE_ATTRIBUTE_HIDDEN));
     const DWORD error = GetLastError();
     if (!out.Valid() && (attempt >= 16 || (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)))
-      return false;
+      return fs::CopyOutcome::Failed;
   }
-  if (!CopyData(in.Get(), out.Get()) || !SetBasics(out.Get(), facts.attributes, &facts.written) ||
-      !RenameIn(out.Get(), target.Get(), targetName)) {
-    Discard(out.Get());
-    return false;
+  fs::CopyOutcome outcome = CopyData(in.Get(), out.Get(), progress);
+  if (outcome == fs::CopyOutcome::Done && !SetBasics(out.Get(), facts.attributes, &facts.written))
+    outcome = fs::CopyOutcome::Failed;
+  for (unsigned attempt = 0; outcome == fs::CopyOutcome::Done; ++attempt) {
+    const std::wstring candidate = names(attempt);
+    if (candidate.empty()) {
+      outcome = fs::CopyOutcome::NameTaken;
+    } else if (RenameIn(out.Get(), target.Get(), candidate)) {
+      if (made) *made = candidate;
+      return fs::CopyOutcome::Done;
+    } else if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) {
+      outcome = fs::CopyOutcome::Failed;
+    } else {
+      // A name taken by a folder ends the series; one taken by anything else moves on.
+      fs::EntryType kind;
+      if (target.KindOf(candidate, kind) && kind == fs::EntryType::Directory)
+        outcome = fs::CopyOutcome::NameTaken;
+    }
   }
-  return true;
+  Discard(out.Get());
+  return outcome;
 }
 
 bool HeldFolder::CopyLinkTo(const std::wstring& name, const HeldFolder& target) const {

@@ -6,16 +6,20 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "platform/Fs.h"
 #include "platform/win32/NtFile.h"
 #include "platform/win32/WinText.h"
 
 namespace zelvo::win {
 
-// The Win32 code for "the entry is a link (or was swapped for one) and is not followed". The
-// system's own text for it: "The create operation stopped after reaching a symbolic link."
+// The Win32 code for "the entry is a link (or was swapped for one) and is not followed"
+// (fs::kErrorIsLink). The system's own text for it: "The create operation stopped after reaching
+// a symbolic link."
 inline constexpr DWORD kStoppedOnLink = 681;
+static_assert(fs::kErrorIsLink == static_cast<int>(kStoppedOnLink));
 
 class HeldFolder {
  public:
@@ -42,9 +46,13 @@ class HeldFolder {
   bool OpenEntry(const std::wstring& name, ACCESS_MASK access, ULONG options, UniqueHandle& out,
                  HandleFacts& facts) const;
 
-  // True when the entry `name` is a link: shown as one by its handle, or found to be one because
-  // the handle opened as it names another place (the system followed it).
-  bool IsLinkEntry(const std::wstring& name) const;
+  // What the entry `name` is, never following a link: a link is one that its handle shows as
+  // one, or that the system followed (the handle opened names another place). False (with the
+  // system's error) when there is no such entry or it cannot be opened.
+  bool KindOf(const std::wstring& name, fs::EntryType& out) const;
+  // The details of the entry `name` itself. For a link that the system follows, those of the
+  // place it stands for, with the reparse-point attribute and a size of 0.
+  bool StatEntry(const std::wstring& name, HandleFacts& out) const;
 
   // Deletes the file or link `name` (its target untouched). A folder or a read-only file is
   // refused with ERROR_ACCESS_DENIED, as the system's own file deletion does.
@@ -55,11 +63,16 @@ class HeldFolder {
   bool CreateSubfolder(const std::wstring& name) const;
   // Sets the attribute bits `mask` of the entry `name` to those of `values`; the others stay.
   bool ChangeAttributes(const std::wstring& name, DWORD mask, DWORD values) const;
-  // Copies the plain file `name` into the folder `target` under `targetName`: the data goes to a
-  // new file of a temporary name there, which gets the source's last-write time and attributes
-  // and then takes `targetName` without replacing anything. On any failure the temporary file
-  // is removed and nothing is left; ERROR_ALREADY_EXISTS tells that the name was taken.
-  bool CopyFileTo(const std::wstring& name, const HeldFolder& target, const std::wstring& targetName) const;
+  // Copies the plain file `name` into the folder `target`: the data goes to a new file of a
+  // temporary name there, which gets the source's last-write time and attributes and then takes
+  // the first name of `names` (attempt 0, 1, ...; "" when none is left) that is free, never
+  // replacing anything; a name taken by a folder ends the copy (NameTaken). With `followLink` a
+  // link is copied as the file it stands for. `progress` (may be null) hears of every chunk and is
+  // asked after it whether to stop. Whatever the outcome but Done, nothing is left behind; on
+  // Failed the thread's last error tells why. The name taken goes to `made` (when not null).
+  fs::CopyOutcome CopyFileTo(const std::wstring& name, const HeldFolder& target,
+                             const std::function<std::wstring(unsigned)>& names, fs::ProgressSink* progress,
+                             bool followLink, std::wstring* made) const;
   // Recreates the link `name` in `target` under the same name, with the same stored data. Fails
   // (leaving nothing) where the system refuses to make it.
   bool CopyLinkTo(const std::wstring& name, const HeldFolder& target) const;

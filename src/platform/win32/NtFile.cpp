@@ -43,7 +43,7 @@ constexpr auto kFileRenameInformation = static_cast<FILE_INFORMATION_CLASS>(10);
 }  // namespace
 
 HANDLE OpenIn(HANDLE folder, const std::wstring& name, ACCESS_MASK access, ULONG disposition, ULONG options,
-              ULONG attributes) {
+              ULONG attributes, bool followLink) {
   if (!IsPlainName(name)) {
     SetLastError(ERROR_INVALID_NAME);
     return INVALID_HANDLE_VALUE;
@@ -54,10 +54,10 @@ HANDLE OpenIn(HANDLE folder, const std::wstring& name, ACCESS_MASK access, ULONG
   InitializeObjectAttributes(&object, &counted, 0, folder, nullptr);
   IO_STATUS_BLOCK io{};
   HANDLE h = INVALID_HANDLE_VALUE;
-  const NTSTATUS status =
-      NtCreateFile(&h, access | SYNCHRONIZE, &object, &io, nullptr, attributes,
-                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, disposition,
-                   options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  const NTSTATUS status = NtCreateFile(
+      &h, access | SYNCHRONIZE, &object, &io, nullptr, attributes,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, disposition,
+      options | (followLink ? 0 : FILE_OPEN_REPARSE_POINT) | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
   if (Failed(status)) return INVALID_HANDLE_VALUE;
   return h;
 }

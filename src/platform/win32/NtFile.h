@@ -14,11 +14,12 @@ namespace zelvo::win {
 
 // Opens the entry `name` (one name, no separator) of the open folder `folder`, as it is: the
 // name is taken exactly (case, trailing dots and blanks) and a link of any kind is opened
-// itself, never followed, where the system honours that. `disposition` is FILE_OPEN or
-// FILE_CREATE; `options` adds FILE_DIRECTORY_FILE, FILE_NON_DIRECTORY_FILE and the like.
-// SYNCHRONIZE is always added to `access`. An invalid handle on failure.
+// itself, never followed, where the system honours that (with `followLink`, the place the link
+// stands for is opened). `disposition` is FILE_OPEN or FILE_CREATE; `options` adds
+// FILE_DIRECTORY_FILE, FILE_NON_DIRECTORY_FILE and the like. SYNCHRONIZE is always added to
+// `access`. An invalid handle on failure.
 HANDLE OpenIn(HANDLE folder, const std::wstring& name, ACCESS_MASK access, ULONG disposition, ULONG options,
-              ULONG attributes = FILE_ATTRIBUTE_NORMAL);
+              ULONG attributes = FILE_ATTRIBUTE_NORMAL, bool followLink = false);
 
 // Gives the open entry `file` the name `name` in the open folder `folder`. Never replaces an
 // existing entry: fails with ERROR_ALREADY_EXISTS instead.
