@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <cerrno>
 
 #include "StubbornEntries.h"
 #include "TreeSnapshot.h"
@@ -113,6 +113,33 @@ TEST(FileCopyTest, AFullDiskFailsAndLeavesNoPartialFile) {
   const FileCopyResult r = CopyFileToFreeName(dir / "big.bin", dir / "small/big.bin");
   EXPECT_FALSE(r.copied);
   EXPECT_TRUE(test::SnapshotTree(dir / "small").empty());
+  // The failure names the file, the folder and the system's reason.
+  EXPECT_EQ(r.reason.rfind("copying '" + dir / "big.bin" + "' into '", 0), 0u) << r.reason;
+#ifndef _WIN32
+  EXPECT_NE(r.reason.find("failed: " + fs::ErrorText(ENOSPC)), std::string::npos) << r.reason;
+#endif
+}
+
+// A progress that asks to stop once the first bytes have gone.
+class StopAtFirstBytes : public Progress {
+ public:
+  void Bytes(uint64_t bytes) override { seen_ += bytes; }
+  bool StopRequested() const override { return seen_ > 0; }
+
+ private:
+  uint64_t seen_ = 0;
+};
+
+TEST(FileCopyTest, AStoppedCopyLeavesNothingBehindAndSaysSo) {
+  TempDir dir;
+  test::MakeDirs(dir / "dst");
+  WriteFile(dir / "big.bin", Pattern(32 << 20));
+  StopAtFirstBytes stop;
+  const FileCopyResult r = CopyFileToFreeName(dir / "big.bin", dir / "dst/big.bin", &stop);
+  EXPECT_FALSE(r.copied);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_NE(r.reason.find("stopped"), std::string::npos) << r.reason;
+  EXPECT_TRUE(test::SnapshotTree(dir / "dst").empty());
 }
 
 }  // namespace
