@@ -157,10 +157,11 @@ const std::wstring* HeldFolder::OwnName() const {
   return ownNameState_ > 0 ? &ownName_ : nullptr;
 }
 
-bool HeldFolder::Names(HANDLE entry, uint64_t index, const std::wstring& name) const {
+bool HeldFolder::Names(HANDLE entry, uint64_t index, const std::wstring& name, bool& unnamed) const {
   std::wstring entryName;
   const std::wstring* folderName = OwnName();
-  if (!folderName || !NameOf(entry, entryName)) {
+  unnamed = !folderName || !NameOf(entry, entryName);
+  if (unnamed) {
     // Without the names the handle cannot be told from a link's target on a system that
     // follows links; elsewhere the handle's attributes have told it already.
     return !SystemFollowsLinks();
@@ -189,8 +190,11 @@ bool HeldFolder::OpenEntry(const std::wstring& name, ACCESS_MASK access, ULONG o
                            HandleFacts& facts) const {
   UniqueHandle h(OpenIn(handle_.Get(), name, access | FILE_READ_ATTRIBUTES, FILE_OPEN, options));
   if (!h.Valid() || !FactsOf(h.Get(), facts)) return false;
-  if (!Names(h.Get(), facts.index, name)) {
-    SetLastError(kStoppedOnLink);
+  bool unnamed = false;
+  if (!Names(h.Get(), facts.index, name, unnamed)) {
+    // Wine names nothing on a file system mounted below its drive's root: an entry there is
+    // refused as one on another device.
+    SetLastError(unnamed && facts.volume != facts_.volume ? ERROR_NOT_SAME_DEVICE : kStoppedOnLink);
     return false;
   }
   out.Reset(h.Release());
@@ -230,6 +234,12 @@ bool HeldFolder::DeleteEntry(const std::wstring& name) const {
   if (!OpenEntry(name, DELETE, 0, h, facts)) return false;
   if (facts.IsFolder() || (!facts.IsLink() && (facts.attributes & FILE_ATTRIBUTE_READONLY))) {
     SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  // An entry whose handle lies on another volume is the root of a file system mounted there,
+  // which Wine shows as a reparse point: it is left as it is.
+  if (facts.volume != facts_.volume) {
+    SetLastError(ERROR_NOT_SAME_DEVICE);
     return false;
   }
   return MarkForDeletion(h.Get());

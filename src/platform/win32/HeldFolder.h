@@ -82,7 +82,8 @@ class HeldFolder {
   const std::wstring* OwnName() const;
   // True when `entry` (opened relative to this folder as `name`, with the file index `index`) is
   // this folder's entry `name`. The folder's listing position is reset where it has to be read.
-  bool Names(HANDLE entry, uint64_t index, const std::wstring& name) const;
+  // `unnamed` tells that the system could not name the entry (or the folder).
+  bool Names(HANDLE entry, uint64_t index, const std::wstring& name, bool& unnamed) const;
 
   UniqueHandle handle_;
   HandleFacts facts_;
