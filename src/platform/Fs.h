@@ -157,7 +157,7 @@ inline constexpr int kErrorExists = ERROR_FILE_EXISTS;
 inline constexpr int kErrorIsFolder =
     ERROR_ACCESS_DENIED;                                 // what the system gives for a folder used as a file
 inline constexpr int kErrorNotFolder = ERROR_DIRECTORY;  // also what opening a link as a folder gives
-inline constexpr int kErrorIsLink = ERROR_DIRECTORY;
+inline constexpr int kErrorIsLink = 681;                 // ERROR_STOPPED_ON_SYMLINK: a link, not followed
 inline constexpr int kErrorNotRegular = ERROR_INVALID_FUNCTION;
 #else
 inline constexpr int kErrorNotFound = ENOENT;

@@ -7,7 +7,6 @@
 #include "StubbornEntries.h"
 #include "TreeSnapshot.h"
 #include "platform/Fs.h"
-#include "support/HostLinks.h"
 #include "support/TempDir.h"
 
 namespace zelvo {
@@ -132,8 +131,6 @@ class StopAtFirstBytes : public Progress {
 };
 
 TEST(FileCopyTest, AStoppedCopyLeavesNothingBehindAndSaysSo) {
-  // Wine's CopyFileExW reports no progress while it copies, so there is nothing to stop it by.
-  if (test::UnderWine()) GTEST_SKIP() << "Wine's file copy reports no progress to stop it by";
   TempDir dir;
   test::MakeDirs(dir / "dst");
   WriteFile(dir / "big.bin", Pattern(32 << 20));

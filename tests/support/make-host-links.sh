@@ -54,3 +54,15 @@ ln -s ../outside "$d/copy-inside/src/outlink"
 mkdir -p "$d/paste-through/src/inner"
 printf 'x' > "$d/paste-through/src/x.txt"
 ln -s src/inner "$d/paste-through/viainner"
+
+# Trees for the Windows walks under Wine, each holding a link to a folder and one to a file
+# outside it: one tree to delete, one to paste and search, one to empty.
+for walk in walk-delete walk-copy walk-empty; do
+  mkdir -p "$d/$walk/tree/sub" "$d/$walk/outside/inner" "$d/$walk/into"
+  printf 'a' > "$d/$walk/tree/a.txt"
+  printf 'b' > "$d/$walk/tree/sub/b.txt"
+  printf 'keep' > "$d/$walk/outside/keep.txt"
+  printf 'inner' > "$d/$walk/outside/inner/deep.txt"
+  ln -s ../outside "$d/$walk/tree/dirlink"
+  ln -s ../../outside/keep.txt "$d/$walk/tree/sub/filelink"
+done

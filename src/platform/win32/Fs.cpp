@@ -1,5 +1,6 @@
 #include "platform/Fs.h"
 
+#include <userenv.h>
 #include <windows.h>
 #include <winioctl.h>
 
@@ -7,31 +8,25 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/win32/DirList.h"
+#include "platform/win32/ExactPath.h"
+#include "platform/win32/FileTimes.h"
+#include "platform/win32/HeldFolder.h"
 #include "platform/win32/ReparseTags.h"
 #include "platform/win32/WinText.h"
 
 namespace zelvo::fs {
 namespace {
 
+using win::ExactPath;
 using win::Narrow;
 using win::Widen;
 
-constexpr int64_t kEpochDifference = 11644473600LL;  // seconds from 1601-01-01 to 1970-01-01
-constexpr int64_t kTicksPerSecond = 10000000LL;
-
-FileTime FromFileTime(const FILETIME& ft) {
-  const uint64_t ticks = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-  return static_cast<int64_t>(ticks / kTicksPerSecond) - kEpochDifference;
-}
+using win::kEpochDifference;
+using win::kTicksPerSecond;
 
 uint64_t SizeOf(DWORD high, DWORD low) {
   return (static_cast<uint64_t>(high) << 32) | low;
-}
-
-void FillInfo(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& written, EntryInfo& out) {
-  out.attributes = attributes;
-  out.size = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : SizeOf(sizeHigh, sizeLow);
-  out.mtime = FromFileTime(written);
 }
 
 bool IsSep(wchar_t c) {
@@ -57,22 +52,6 @@ struct ReparseData {
   USHORT printLength;
 };
 
-// The path of an open file within its volume ("\\Users\\u\\x"), as the system resolved it when
-// the file was opened; "" when the system cannot say.
-std::wstring NameInVolume(HANDLE h) {
-  std::vector<unsigned char> buf(sizeof(FILE_NAME_INFO) + 1024 * sizeof(wchar_t));
-  for (;;) {
-    if (GetFileInformationByHandleEx(h, FileNameInfo, buf.data(), static_cast<DWORD>(buf.size()))) break;
-    if (GetLastError() != ERROR_MORE_DATA || buf.size() > (1u << 20)) return {};
-    buf.resize(buf.size() * 4);
-  }
-  FILE_NAME_INFO info;
-  memcpy(&info, buf.data(), sizeof info);
-  std::wstring name(info.FileNameLength / sizeof(wchar_t), L'\0');
-  memcpy(name.data(), buf.data() + offsetof(FILE_NAME_INFO, FileName), name.size() * sizeof(wchar_t));
-  return name;
-}
-
 // The attributes of `path` (not following a final link), with reparse points that are no links
 // shown as the ordinary entries they are.
 DWORD AttributesOf(const std::wstring& path) {
@@ -87,57 +66,15 @@ DWORD AttributesOf(const std::wstring& path) {
   return win::ClassifiedAttributes(a, info.ReparseTag);
 }
 
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                              TRUE) == CSTR_EQUAL;
-}
-
-// Removes the entry `path` itself: a file, an empty folder, or a link of either kind (never the
-// link's target). The entry is opened without following a final link and the deletion goes
-// through that same handle. Before that, the name the handle was resolved to must be the entry's
-// own name in its (resolved) folder: where the system follows a link despite being told not to
-// (Wine opens the link's target), deleting through the handle would delete the target, and the
-// call is refused instead.
-bool DeleteEntry(const std::wstring& path) {
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (n == 0) return false;
-    if (n < full.size()) {
-      full.resize(n);
-      break;
-    }
-    full.resize(n + 1);
-  }
-  while (full.size() > 3 && IsSep(full.back())) full.pop_back();
-  const std::size_t sep = full.find_last_of(L"\\/");
-  if (sep == std::wstring::npos || sep + 1 >= full.size()) {
-    SetLastError(ERROR_ACCESS_DENIED);  // a drive root is not removed
-    return false;
-  }
-  const std::wstring name = full.substr(sep + 1);
-  const std::wstring parent = full.substr(0, sep + 1);
-
-  win::UniqueHandle h(CreateFileW(
-      full.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!h.Valid()) return false;
-  const std::wstring opened = NameInVolume(h.Get());
-  if (!opened.empty()) {
-    win::UniqueHandle p(CreateFileW(parent.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    std::wstring expected = p.Valid() ? NameInVolume(p.Get()) : std::wstring();
-    if (expected.empty()) return false;
-    if (!IsSep(expected.back())) expected.push_back(L'\\');
-    expected += name;
-    if (!SamePath(opened, expected)) {
-      SetLastError(ERROR_CANT_ACCESS_FILE);
-      return false;
-    }
-  }
-  FILE_DISPOSITION_INFO disposition{TRUE};
-  return SetFileInformationByHandle(h.Get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
+// Opens the folder that holds the last part of `path` (links on the way followed) and passes
+// it with that part's name to `act`. A root, and a path whose last part is "." or "..", are refused:
+// they name no entry of a folder that could be acted on.
+template <typename Act>
+bool InHolder(const std::string& path, Act act) {
+  std::wstring holderPath, name;
+  if (!win::HolderAndName(path, holderPath, name)) return false;
+  win::HeldFolder holder;
+  return holder.Open(holderPath) && act(holder, name);
 }
 
 }  // namespace
@@ -162,62 +99,42 @@ LocalTime ToLocalTime(FileTime t) {
 
 // ---- DirReader ----
 
+// The folder is held open and its entries are read through the handle, a batch per call into the
+// system.
 struct DirReader::Impl {
-  win::UniqueFind find;
-  WIN32_FIND_DATAW data{};
-  bool pending = false;  // `data` holds an entry that Next() has not handed out yet
-  bool current = false;  // `data` is the entry handed out last
+  win::HeldFolder folder;
+  std::unique_ptr<win::FolderListing> listing;
+  win::ListedEntry entry;
+  bool current = false;  // `entry` is the entry handed out last
   std::string name;
   int error = 0;
-  bool open = false;
 };
 
 DirReader::DirReader(const std::string& folder) : impl_(std::make_unique<Impl>()) {
-  std::wstring pattern = Widen(folder.empty() ? std::string(".") : folder);
-  if (!IsSep(pattern.back())) pattern.push_back(L'\\');
-  pattern.push_back(L'*');
-  impl_->find.Reset(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &impl_->data, FindExSearchNameMatch,
-                                     nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (impl_->find.Valid()) {
-    impl_->open = true;
-    impl_->pending = true;
+  if (!impl_->folder.Open(ExactPath(folder.empty() ? std::string(".") : folder))) {
+    impl_->error = static_cast<int>(GetLastError());
     return;
   }
-  const DWORD error = GetLastError();
-  // A drive root with nothing in it has no "." either: the search finds nothing, which is an
-  // empty folder rather than a failure.
-  if (error == ERROR_FILE_NOT_FOUND && IsDirectory(folder)) {
-    impl_->open = true;
-    return;
-  }
-  impl_->error = static_cast<int>(error);
+  impl_->listing = std::make_unique<win::FolderListing>(impl_->folder.Get());
 }
 
 DirReader::~DirReader() = default;
 
 bool DirReader::IsOpen() const {
-  return impl_->open;
+  return impl_->folder.IsOpen();
 }
 
 bool DirReader::Next() {
   impl_->current = false;
-  if (!impl_->find.Valid()) return false;
-  for (;;) {
-    if (!impl_->pending) {
-      if (!FindNextFileW(impl_->find.Get(), &impl_->data)) {
-        const DWORD error = GetLastError();
-        impl_->error = error == ERROR_NO_MORE_FILES ? 0 : static_cast<int>(error);
-        impl_->find.Reset();
-        return false;
-      }
-    }
-    impl_->pending = false;
-    const wchar_t* n = impl_->data.cFileName;
-    if (n[0] == L'.' && (n[1] == L'\0' || (n[1] == L'.' && n[2] == L'\0'))) continue;
-    impl_->name = Narrow(n);
-    impl_->current = true;
-    return true;
+  if (!impl_->listing) return false;
+  if (!impl_->listing->Next(impl_->entry)) {
+    impl_->error = static_cast<int>(impl_->listing->Error());
+    impl_->listing.reset();
+    return false;
   }
+  impl_->name = Narrow(impl_->entry.name);
+  impl_->current = true;
+  return true;
 }
 
 const std::string& DirReader::Name() const {
@@ -226,7 +143,7 @@ const std::string& DirReader::Name() const {
 
 EntryType DirReader::Type() const {
   if (!impl_->current) return EntryType::Unknown;
-  const DWORD a = win::ClassifiedAttributes(impl_->data.dwFileAttributes, impl_->data.dwReserved0);
+  const DWORD a = impl_->entry.attributes;
   if (a & FILE_ATTRIBUTE_REPARSE_POINT) return EntryType::Link;
   if (a & FILE_ATTRIBUTE_DIRECTORY) return EntryType::Directory;
   return EntryType::File;
@@ -234,9 +151,8 @@ EntryType DirReader::Type() const {
 
 bool DirReader::Stat(EntryInfo& out, bool) const {
   if (!impl_->current) return false;
-  const WIN32_FIND_DATAW& d = impl_->data;
-  FillInfo(win::ClassifiedAttributes(d.dwFileAttributes, d.dwReserved0), d.nFileSizeHigh, d.nFileSizeLow,
-           d.ftLastWriteTime, out);
+  const win::ListedEntry& e = impl_->entry;
+  out = win::InfoOf(e.attributes, e.size, e.written);
   return true;
 }
 
@@ -247,32 +163,32 @@ int DirReader::ErrorCode() const {
 // ---- Paths ----
 
 uint32_t GetAttributes(const std::string& path) {
-  return AttributesOf(Widen(path));
+  return AttributesOf(ExactPath(path));
 }
 
 bool SetAttributes(const std::string& path, uint32_t attributes) {
-  const std::wstring w = Widen(path);
-  const DWORD current = GetFileAttributesW(w.c_str());
-  if (current == INVALID_FILE_ATTRIBUTES) return false;
-  // Only these bits can be set; the four that callers choose are replaced, the rest kept.
-  constexpr DWORD kSettable = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
-                              FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
   constexpr DWORD kChosen =
       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-  DWORD wanted = (current & kSettable & ~kChosen) | (attributes & kChosen);
-  if (wanted == (current & kSettable)) return true;
-  if (wanted == 0) wanted = FILE_ATTRIBUTE_NORMAL;
-  return SetFileAttributesW(w.c_str(), wanted) != 0;
+  std::wstring holderPath, name;
+  if (!win::EndsInDotPart(path) && !win::SplitLast(ExactPath(path), holderPath, name)) {
+    // A root: no link can stand there.
+    const std::wstring w = ExactPath(path);
+    const DWORD current = GetFileAttributesW(w.c_str());
+    return current != INVALID_FILE_ATTRIBUTES &&
+           SetFileAttributesW(w.c_str(), (current & ~kChosen) | (attributes & kChosen)) != 0;
+  }
+  return InHolder(path, [&](const win::HeldFolder& holder, const std::wstring& entry) {
+    return holder.ChangeAttributes(entry, kChosen, attributes);
+  });
 }
 
 bool Stat(const std::string& path, EntryInfo& out, bool) {
-  const std::wstring w = Widen(path);
+  const std::wstring w = ExactPath(path);
   WIN32_FILE_ATTRIBUTE_DATA d;
   if (!GetFileAttributesExW(w.c_str(), GetFileExInfoStandard, &d)) return false;
   const DWORD a = (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? AttributesOf(w) : d.dwFileAttributes;
-  FillInfo(a == INVALID_FILE_ATTRIBUTES ? d.dwFileAttributes : a, d.nFileSizeHigh, d.nFileSizeLow,
-           d.ftLastWriteTime, out);
+  out = win::InfoOf(a == INVALID_FILE_ATTRIBUTES ? d.dwFileAttributes : a,
+                    SizeOf(d.nFileSizeHigh, d.nFileSizeLow), d.ftLastWriteTime);
   return true;
 }
 
@@ -281,7 +197,7 @@ bool Exists(const std::string& path) {
 }
 
 bool IsDirectory(const std::string& path) {
-  const std::wstring w = Widen(path);
+  const std::wstring w = ExactPath(path);
   const DWORD a = AttributesOf(w);
   if (a == INVALID_FILE_ATTRIBUTES) return false;
   if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) return (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -290,7 +206,7 @@ bool IsDirectory(const std::string& path) {
 }
 
 bool IsFile(const std::string& path) {
-  const std::wstring w = Widen(path);
+  const std::wstring w = ExactPath(path);
   const DWORD a = AttributesOf(w);
   if (a == INVALID_FILE_ATTRIBUTES) return false;
   if (!(a & FILE_ATTRIBUTE_REPARSE_POINT)) return (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -299,58 +215,31 @@ bool IsFile(const std::string& path) {
   return true;  // a dangling link
 }
 
+// The entry is opened relative to the folder that holds it, as itself, and deleted through that
+// handle (see HeldFolder).
 bool DeleteFile(const std::string& path) {
-  const std::wstring w = Widen(path);
-  const DWORD a = AttributesOf(w);
-  if (a == INVALID_FILE_ATTRIBUTES) return false;
-  // A plain folder is not a file; a link to a folder (symbolic link or junction) is, and goes as
-  // a link, the folder it points at untouched.
-  if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  // A read-only file stays, as DeleteFileW leaves it.
-  if ((a & FILE_ATTRIBUTE_READONLY) && !(a & FILE_ATTRIBUTE_DIRECTORY)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  return DeleteEntry(w);
+  return InHolder(
+      path, [](const win::HeldFolder& holder, const std::wstring& name) { return holder.DeleteEntry(name); });
 }
 
 bool RemoveDirectory(const std::string& path) {
-  const std::wstring w = Widen(path);
-  const DWORD a = AttributesOf(w);
-  if (a == INVALID_FILE_ATTRIBUTES) return false;
-  if (!(a & FILE_ATTRIBUTE_DIRECTORY)) {
-    SetLastError(ERROR_DIRECTORY);
-    return false;
-  }
-  return DeleteEntry(w);
+  return InHolder(path, [](const win::HeldFolder& holder, const std::wstring& name) {
+    return holder.RemoveSubfolder(name);
+  });
 }
 
 bool CreateDirectory(const std::string& path) {
-  return CreateDirectoryW(Widen(path).c_str(), nullptr) != 0;
+  return CreateDirectoryW(ExactPath(path).c_str(), nullptr) != 0;
 }
 
 bool CreateDirectories(const std::string& path) {
   if (path.empty()) return false;
   if (IsDirectory(path)) return true;
-  const std::wstring w = Widen(path);
-  // The part that cannot be created: "C:\" or "\\server\share\".
-  std::size_t start = 0;
-  if (w.size() >= 2 && w[1] == L':') {
-    start = 2;
-  } else if (w.size() >= 2 && IsSep(w[0]) && IsSep(w[1])) {
-    int parts = 0;
-    start = 2;
-    while (start < w.size() && parts < 2) {
-      if (IsSep(w[start])) ++parts;
-      ++start;
-    }
-  }
-  for (std::size_t i = start; i <= w.size(); ++i) {
-    if (i < w.size() && !IsSep(w[i])) continue;
-    if (i == 0 || IsSep(w[i - 1])) continue;
+  const std::wstring w = ExactPath(path);
+  // The root ("\\?\C:\", "\\?\UNC\server\share\") cannot be created.
+  for (std::size_t i = win::RootLength(w); i <= w.size(); ++i) {
+    if (i < w.size() && w[i] != L'\\') continue;
+    if (i == 0 || w[i - 1] == L'\\') continue;
     const std::wstring partial = w.substr(0, i);
     if (!CreateDirectoryW(partial.c_str(), nullptr)) {
       const DWORD error = GetLastError();
@@ -361,16 +250,16 @@ bool CreateDirectories(const std::string& path) {
 }
 
 bool CopyFile(const std::string& source, const std::string& target, bool failIfExists) {
-  return CopyFileW(Widen(source).c_str(), Widen(target).c_str(), failIfExists ? TRUE : FALSE) != 0;
+  return CopyFileW(ExactPath(source).c_str(), ExactPath(target).c_str(), failIfExists ? TRUE : FALSE) != 0;
 }
 
 bool MoveFile(const std::string& source, const std::string& target) {
-  return MoveFileW(Widen(source).c_str(), Widen(target).c_str()) != 0;
+  return MoveFileW(ExactPath(source).c_str(), ExactPath(target).c_str()) != 0;
 }
 
 bool ReadLink(const std::string& link, std::string& target) {
   win::UniqueHandle h(CreateFileW(
-      Widen(link).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      ExactPath(link).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!h.Valid()) return false;
   std::vector<unsigned char> buf(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
@@ -409,7 +298,7 @@ bool ReadLink(const std::string& link, std::string& target) {
 }
 
 bool CreateSymlink(const std::string& target, const std::string& link, bool targetIsDirectory) {
-  const std::wstring t = Widen(target), l = Widen(link);
+  const std::wstring t = Widen(target), l = ExactPath(link);
   const DWORD kind = targetIsDirectory ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
   constexpr DWORD kUnprivileged = 0x2;  // allowed in developer mode on newer systems
   if (CreateSymbolicLinkW(l.c_str(), t.c_str(), kind | kUnprivileged)) return true;
@@ -430,6 +319,9 @@ std::string ErrorText(int code) {
   if (n && text) w.assign(text, n);
   if (text) LocalFree(text);
   while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L' ')) w.pop_back();
+  // The layer's own refusal of a link, in the words of the system that has a text for it.
+  if (w.empty() && static_cast<DWORD>(code) == win::kStoppedOnLink)
+    return "The create operation stopped after reaching a symbolic link.";
   if (w.empty()) return "Error " + std::to_string(code);
   return Narrow(w);
 }
@@ -473,18 +365,32 @@ std::string HomeFolder() {
   return Narrow(home);
 }
 
+// The profile folder of the account the program runs as, from the system's record of the
+// account rather than from the environment.
 std::string AccountHomeFolder() {
-  return HomeFolder();
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  win::UniqueHandle owned(token);
+  DWORD size = 0;
+  GetUserProfileDirectoryW(token, nullptr, &size);
+  if (size == 0) return {};
+  std::wstring profile(size, L'\0');
+  if (!GetUserProfileDirectoryW(token, profile.data(), &size)) return {};
+  profile.resize(wcslen(profile.c_str()));
+  while (profile.size() > 3 && IsSep(profile.back())) profile.pop_back();
+  return Narrow(profile);
 }
 
+// A volume's root, or a folder where another volume is reached (Windows shows a volume mounted in
+// a folder as the root of that volume once the folder is entered).
 bool IsMountPoint(const std::string& path) {
-  const std::wstring w = Widen(path);
-  std::wstring root(w.size() + 2, L'\0');
-  if (!GetVolumePathNameW(w.c_str(), root.data(), static_cast<DWORD>(root.size()))) return false;
-  root.resize(wcslen(root.c_str()));
-  std::wstring named = w;
-  if (named.empty() || !IsSep(named.back())) named.push_back(L'\\');
-  return SamePath(root, named);
+  const std::wstring exact = ExactPath(path);
+  win::HeldFolder folder;
+  if (!folder.Open(exact)) return false;
+  std::wstring holderPath, name;
+  if (!win::SplitLast(exact, holderPath, name)) return true;
+  win::HeldFolder holder;
+  return holder.Open(holderPath) && holder.Facts().volume != folder.Facts().volume;
 }
 
 long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error) {
@@ -513,15 +419,15 @@ File& File::operator=(File&& other) noexcept {
 
 bool File::OpenRead(const std::string& path) {
   Close();
-  handle_ =
-      CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  handle_ = CreateFileW(ExactPath(path).c_str(), GENERIC_READ,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   return IsOpen();
 }
 
 bool File::Create(const std::string& path, bool exclusive) {
   Close();
-  handle_ = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  handle_ = CreateFileW(ExactPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                         exclusive ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   return IsOpen();
 }
@@ -564,21 +470,18 @@ bool File::Close() {
   return ok != 0;
 }
 
-// ---- Tree walks relative to open folders ----
-// The plain Win32 API has no folder-relative calls: the walk joins paths to the folder it holds
-// open, and reads its entries with the same search as DirReader. A reparse point (junction,
-// symbolic link) is never entered.
+// ---- Identities (the walks relative to open folders are in WalkFolder.cpp) ----
 
 bool GetFileId(const std::string& path, FileId& out) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (!FollowedInfo(Widen(path), info)) return false;
+  if (!FollowedInfo(ExactPath(path), info)) return false;
   out.volume = info.dwVolumeSerialNumber;
   out.index = SizeOf(info.nFileIndexHigh, info.nFileIndexLow);
   return true;
 }
 
 bool RealPath(const std::string& path, std::string& out) {
-  const std::wstring w = Widen(path);
+  const std::wstring w = ExactPath(path);
   win::UniqueHandle h(CreateFileW(w.c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -600,232 +503,17 @@ bool RealPath(const std::string& path, std::string& out) {
     if (n == 0 || n >= buf.size()) return false;
   }
   buf.resize(n);
-  if (buf.rfind(L"\\\\?\\UNC\\", 0) == 0) {
-    buf = L"\\\\" + buf.substr(8);
-  } else if (buf.rfind(L"\\\\?\\", 0) == 0) {
-    buf.erase(0, 4);
-  }
-  out = Narrow(buf);
+  out = win::ShownPath(buf);
   return true;
 }
 
 bool IsRegularFile(const std::string& path) {
-  win::UniqueHandle h(CreateFileW(Widen(path).c_str(), FILE_READ_ATTRIBUTES,
+  win::UniqueHandle h(CreateFileW(ExactPath(path).c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!h.Valid() || GetFileType(h.Get()) != FILE_TYPE_DISK) return false;
   BY_HANDLE_FILE_INFORMATION info;
   return GetFileInformationByHandle(h.Get(), &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-struct WalkFolder::Impl {
-  std::unique_ptr<DirReader> reader;
-  std::string path;
-  std::string none;
-  int error = 0;
-  bool suspended = false;
-
-  std::string Child(const std::string& name) const { return JoinPath(path, name); }
-};
-
-WalkFolder::WalkFolder() : impl_(std::make_unique<Impl>()) {}
-
-WalkFolder::~WalkFolder() = default;
-
-bool WalkFolder::Open(const std::string& path) {
-  Close();
-  impl_->path = path;
-  auto reader = std::make_unique<DirReader>(path);
-  if (!reader->IsOpen()) {
-    impl_->error = reader->ErrorCode();
-    return false;
-  }
-  impl_->reader = std::move(reader);
-  impl_->error = 0;
-  return true;
-}
-
-bool WalkFolder::OpenHolderOf(const std::string& path, std::string& name) {
-  std::size_t end = path.size();
-  while (end > 0 && IsSep(static_cast<wchar_t>(path[end - 1]))) --end;
-  std::size_t start = end;
-  while (start > 0 && !IsSep(static_cast<wchar_t>(path[start - 1])) && path[start - 1] != ':') --start;
-  name = path.substr(start, end - start);
-  if (name.empty() || start == 0) {
-    Close();
-    impl_->path = path;
-    impl_->error = ERROR_INVALID_NAME;
-    return false;
-  }
-  std::string folder = path.substr(0, start);
-  while (folder.size() > 1 && IsSep(static_cast<wchar_t>(folder.back())) && folder[folder.size() - 2] != ':')
-    folder.pop_back();
-  return Open(folder);
-}
-
-bool WalkFolder::OpenChild(const WalkFolder& parent, const std::string& name) {
-  Close();
-  const std::string path = parent.impl_->Child(name);
-  const DWORD a = AttributesOf(Widen(path));
-  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY) || (a & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    impl_->path = path;
-    impl_->error = a == INVALID_FILE_ATTRIBUTES ? static_cast<int>(GetLastError()) : ERROR_DIRECTORY;
-    return false;
-  }
-  return Open(path);
-}
-
-void WalkFolder::Close() {
-  impl_->reader.reset();
-  impl_->suspended = false;
-}
-
-bool WalkFolder::IsOpen() const {
-  return impl_->reader != nullptr;
-}
-
-int WalkFolder::ErrorCode() const {
-  return impl_->error;
-}
-
-const std::string& WalkFolder::Path() const {
-  return impl_->path;
-}
-
-bool WalkFolder::Id(FileId& out) const {
-  return impl_->reader && GetFileId(impl_->path, out);
-}
-
-// The search stays open on Windows: a suspended folder keeps its place in it.
-void WalkFolder::Suspend() {
-  impl_->suspended = impl_->reader != nullptr;
-}
-
-bool WalkFolder::IsSuspended() const {
-  return impl_->suspended;
-}
-
-bool WalkFolder::Resume(const WalkFolder&) {
-  impl_->suspended = false;
-  return impl_->reader != nullptr;
-}
-
-bool WalkFolder::SameMount(const WalkFolder& child) const {
-  FileId mine, theirs;
-  return Id(mine) && child.Id(theirs) && mine.volume == theirs.volume && !IsMountPoint(child.impl_->path);
-}
-
-bool WalkFolder::Next() {
-  if (!impl_->reader) return false;
-  if (impl_->reader->Next()) return true;
-  impl_->error = impl_->reader->ErrorCode();
-  if (impl_->error == ERROR_NO_MORE_FILES) impl_->error = 0;
-  return false;
-}
-
-const std::string& WalkFolder::Name() const {
-  return impl_->reader ? impl_->reader->Name() : impl_->none;
-}
-
-EntryType WalkFolder::Kind() {
-  return impl_->reader ? impl_->reader->Type() : EntryType::Unknown;
-}
-
-bool WalkFolder::KindOf(const std::string& name, EntryType& out) const {
-  const DWORD a = AttributesOf(Widen(impl_->Child(name)));
-  if (a == INVALID_FILE_ATTRIBUTES) return false;
-  out = (a & FILE_ATTRIBUTE_REPARSE_POINT) ? EntryType::Link
-        : (a & FILE_ATTRIBUTE_DIRECTORY)   ? EntryType::Directory
-                                           : EntryType::File;
-  return true;
-}
-
-bool WalkFolder::StatEntry(const std::string& name, EntryInfo& out, bool followLinks) const {
-  return Stat(impl_->Child(name), out, followLinks);
-}
-
-bool WalkFolder::DeleteEntry(const std::string& name) {
-  return DeleteFile(impl_->Child(name));
-}
-
-bool WalkFolder::RemoveSubfolder(const std::string& name) {
-  return RemoveDirectory(impl_->Child(name));
-}
-
-bool WalkFolder::CreateSubfolder(const std::string& name) {
-  return CreateDirectory(impl_->Child(name));
-}
-
-bool WalkFolder::ClearReadOnly(const std::string& name) {
-  return SetAttributes(impl_->Child(name), 0);
-}
-
-bool WalkFolder::AllowRemovingEntries() {
-  return true;
-}
-
-namespace {
-
-// Hands the copy's progress to a ProgressSink and cancels the copy when it asks to stop; the
-// system then removes the partial copy itself.
-struct CopyProgress {
-  ProgressSink* sink;
-  uint64_t reported;
-  bool stopped;
-};
-
-DWORD CALLBACK OnCopyProgress(LARGE_INTEGER, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD,
-                              HANDLE, HANDLE, LPVOID data) {
-  auto* p = static_cast<CopyProgress*>(data);
-  const uint64_t now = static_cast<uint64_t>(done.QuadPart);
-  if (now > p->reported) {
-    p->sink->Bytes(now - p->reported);
-    p->reported = now;
-  }
-  if (p->sink->StopRequested()) {
-    p->stopped = true;
-    return PROGRESS_CANCEL;
-  }
-  return PROGRESS_CONTINUE;
-}
-
-}  // namespace
-
-CopyOutcome WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target, const NameSeries& names,
-                                   ProgressSink* progress, bool, std::string* made) {
-  const std::wstring source = Widen(impl_->Child(name));
-  for (unsigned attempt = 0;; ++attempt) {
-    const std::string candidate = names(attempt);
-    if (candidate.empty()) return CopyOutcome::NameTaken;
-    const std::wstring to = Widen(target.impl_->Child(candidate));
-    CopyProgress state{progress, 0, false};
-    if (progress && progress->StopRequested()) return CopyOutcome::Stopped;
-    if (CopyFileExW(source.c_str(), to.c_str(), progress ? OnCopyProgress : nullptr,
-                    progress ? &state : nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS)) {
-      if (made) *made = candidate;
-      return CopyOutcome::Done;
-    }
-    const DWORD error = GetLastError();
-    if (state.stopped || error == ERROR_REQUEST_ABORTED) return CopyOutcome::Stopped;
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return CopyOutcome::Failed;
-    const DWORD a = AttributesOf(to);
-    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return CopyOutcome::NameTaken;
-  }
-}
-
-bool WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target) {
-  return CopyFileTo(
-             name, target, [&name](unsigned attempt) { return attempt == 0 ? name : std::string(); },
-             nullptr) == CopyOutcome::Done;
-}
-
-bool WalkFolder::CopyLinkTo(const std::string& name, const WalkFolder& target) {
-  const std::string source = impl_->Child(name);
-  std::string text;
-  if (!ReadLink(source, text)) return false;
-  const DWORD a = AttributesOf(Widen(source));
-  const bool folder = a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-  return CreateSymlink(text, target.impl_->Child(name), folder);
 }
 
 }  // namespace zelvo::fs

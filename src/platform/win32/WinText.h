@@ -45,6 +45,12 @@ class UniqueHandle {
     if (Valid()) CloseHandle(h_);
     h_ = h;
   }
+  // Gives up the handle without closing it.
+  HANDLE Release() {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return h;
+  }
 
  private:
   HANDLE h_ = INVALID_HANDLE_VALUE;
