@@ -2,6 +2,7 @@
 #include <QByteArray>
 
 #include "app/DesktopHotkeys.h"
+#include "app/Logging.h"
 #include "app/QtDialogs.h"
 #include "app/Skin.h"
 #include "app/UnitMain.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(zelvo::kApplicationTitle));
   QApplication::setStyle(zelvo::skin::CreateStyle());
+  zelvo::StartLogging();
 
   auto shell = zelvo::CreateSystemShell();
   auto registry = zelvo::CreateSystemRegistry();

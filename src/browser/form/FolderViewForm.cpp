@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Logging.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/TreeNodes.h"
@@ -180,12 +181,14 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
       enableWindow();
       return;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcBrowser, "listing '%s' failed (shown in the status line): %s", path.c_str(), e.what());
     // The rows of the folder listed before must not stay under the new ListedFolder: copy and
     // delete act on both together.
     try {
       ListView1Rows->Clear();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e2) {
+      qCDebug(lcBrowser, "clearing the list after a failed listing failed: %s", e2.what());
     }
     enableWindow();
     ZhuanTai->setText(QString::fromUtf8("文件列表读取出错了！"));
@@ -234,7 +237,8 @@ void TFormMain::ListView1DblClick() {
       if (r.imageIndex >= kFirstOpenedIcon && r.imageIndex <= kLastOpenedIcon)
         services_.shell.Open(ListedFolder + ListedNameOf(r).toStdString());
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcBrowser, "double click: opening the file failed: %s", e.what());
   }
   // Go into a drive or folder row: its node below the selected node is selected, which lists it.
   try {
@@ -249,7 +253,8 @@ void TFormMain::ListView1DblClick() {
         return;
       }
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcBrowser, "double click: going into the folder failed: %s", e.what());
   }
 }
 
@@ -259,14 +264,16 @@ void TFormMain::FileToolButton1Click() {
     if (!node) return;
     if (node != TreeView1->topLevelItem(0) && node->parent()) SelectAndList(*this, node->parent());
     TreeView1->setFocus();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcBrowser, "up one level failed: %s", e.what());
   }
 }
 
 void TFormMain::FileToolButton9Click() {
   try {
     TreeView1Change(ListedNode);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcBrowser, "refreshing the list failed: %s", e.what());
   }
 }
 

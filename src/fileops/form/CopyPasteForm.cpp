@@ -1,5 +1,6 @@
 #include <QLabel>
 
+#include "app/Logging.h"
 #include "app/UnitMain.h"
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"
@@ -48,12 +49,14 @@ void TFormMain::FileToolButton3Click() {
       try {
         const PasteEntryResult result = PasteEntry(*it, targetFolder);
         if (!result.status.empty()) SetStatus(ZhuanTai, result.status);
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
         // An error while one entry is handled ends that entry only.
+        qCDebug(lcFileOps, "paste: the entry '%s' ended with an error: %s", it->c_str(), e.what());
       }
     }
     FileToolButton9Click();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcFileOps, "paste ended with an error (shown as the paste failure status): %s", e.what());
     SetStatus(ZhuanTai, PasteFailedStatus(CopyList));
   }
 }

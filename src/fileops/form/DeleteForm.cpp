@@ -1,5 +1,6 @@
 #include <QLabel>
 
+#include "app/Logging.h"
 #include "app/UnitMain.h"
 #include "fileops/FolderDelete.h"
 #include "fileops/StatusTexts.h"
@@ -29,7 +30,8 @@ void TFormMain::FileToolButton4Click() {
         ZhuanTai->setText(QString::fromStdString(DeleteFolderStatus(path, gone)));
       }
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcFileOps, "delete ended with an error, without a message or a refresh: %s", e.what());
     return;  // ends without a message and without the refresh
   }
   FileToolButton9Click();
