@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "browser/ScanLine.h"
+#include "common/Log.h"
 #include "common/Text.h"
 
 namespace zelvo {
@@ -26,14 +27,17 @@ bool ExtensionMatches(const std::string& name, const std::string& ext) {
 
 class Walk {
  public:
-  Walk(const std::string& ext, int32_t thresholdMB, FindMaxFilesEvents& events, std::vector<std::string>& out)
+  Walk(const std::string& ext, int32_t thresholdMB, FindMaxFilesEvents& events, std::vector<EntryRecord>& out)
       : anyExt_(ext == kAnyExtension), ext_(ext), threshold_(thresholdMB), events_(events), out_(out) {}
 
   // Walks the folder whose path (ending in the separator) is in path_. Leaves path_ as it found
   // it. Returns false when the walk is to stop.
   bool Folder() {
     fs::DirReader dir(path_);
-    if (!dir.IsOpen()) return true;
+    if (!dir.IsOpen()) {
+      ZELVO_LOG(Finder, "skipped folder '" << path_ << "': " << fs::ErrorText(dir.ErrorCode()));
+      return true;
+    }
     events_.FolderOpened(path_);
     int counted = 0;
     fs::EntryInfo info;
@@ -62,6 +66,8 @@ class Walk {
       }
       if (events_.ShouldStop()) return false;
     }
+    if (dir.ErrorCode() != 0)
+      ZELVO_LOG(Finder, "reading folder '" << path_ << "' ended early: " << fs::ErrorText(dir.ErrorCode()));
     return true;
   }
 
@@ -82,11 +88,13 @@ class Walk {
     if (!anyExt_ && !ExtensionMatches(name, ext_)) return;
     const double mb = static_cast<double>(info.size) / 1024.0 / 1024.0;
     if (mb >= threshold_) {
-      std::string path;
-      path.reserve(path_.size() + name.size());
-      path += path_;
-      path += name;
-      out_.push_back(FoundFileLine(info.mtime, info.size, path));
+      EntryRecord& found = out_.emplace_back();
+      found.name.reserve(path_.size() + name.size());
+      found.name += path_;
+      found.name += name;
+      found.bytes = info.size;
+      found.mtime = info.mtime;
+      found.link = info.IsLink();
     }
     events_.FileCounted(++counted);
   }
@@ -95,14 +103,18 @@ class Walk {
   const std::string ext_;
   const double threshold_;
   FindMaxFilesEvents& events_;
-  std::vector<std::string>& out_;
+  std::vector<EntryRecord>& out_;
 };
 
 }  // namespace
 
-std::string MegabyteText(uint64_t bytes) {
+uint64_t RoundedMegabytes(uint64_t bytes) {
   const double mb = static_cast<double>(bytes) / kBytesPerMB;
-  return FormatThousands(static_cast<uint64_t>(std::floor(mb + 0.5)));
+  return static_cast<uint64_t>(std::floor(mb + 0.5));
+}
+
+std::string MegabyteText(uint64_t bytes) {
+  return FormatThousands(RoundedMegabytes(bytes));
 }
 
 std::string FoundFileLine(fs::FileTime mtime, uint64_t bytes, const std::string& fullPath) {
@@ -117,13 +129,26 @@ std::string FoundFileLine(fs::FileTime mtime, uint64_t bytes, const std::string&
   return line;
 }
 
+std::string FoundFileLine(const EntryRecord& found) {
+  return FoundFileLine(found.mtime, found.bytes, found.name);
+}
+
+std::vector<EntryRecord> FindLargeFiles(const std::string& folder, const std::string& ext,
+                                        int32_t thresholdMB, FindMaxFilesEvents& events) {
+  std::vector<EntryRecord> found;
+  Walk walk(ext, thresholdMB, events, found);
+  walk.path_ = WithTrailingSeparator(TrimBlanks(folder));
+  if (walk.path_.empty()) return found;
+  walk.Folder();
+  return found;
+}
+
 std::vector<std::string> FindMaxFiles(const std::string& folder, const std::string& ext, int32_t thresholdMB,
                                       FindMaxFilesEvents& events) {
   std::vector<std::string> lines;
-  Walk walk(ext, thresholdMB, events, lines);
-  walk.path_ = WithTrailingSeparator(TrimBlanks(folder));
-  if (walk.path_.empty()) return lines;
-  walk.Folder();
+  const std::vector<EntryRecord> found = FindLargeFiles(folder, ext, thresholdMB, events);
+  lines.reserve(found.size());
+  for (const EntryRecord& f : found) lines.push_back(FoundFileLine(f));
   return lines;
 }
 

@@ -3,6 +3,8 @@
 #include "browser/FileTypeIcons.h"
 #include "browser/ScanFolder.h"
 #include "browser/ScanLine.h"
+#include "common/Log.h"
+#include "common/Text.h"
 #include "pictures/PicFileType.h"
 
 namespace zelvo {
@@ -15,35 +17,33 @@ std::string PictureScan::ErrorText() const {
 
 PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgress& progress) {
   PictureScan scan;
-  const std::string text = ScanFolder(folder);
-  std::vector<std::string_view> lines;
-  ForEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
-  scan.rows.reserve(lines.size());
-  const int count = static_cast<int>(lines.size());
+  std::vector<EntryRecord> entries = ScanFolderRecords(folder);
+  std::erase_if(entries, [](const EntryRecord& e) { return !FitsScanLine(e.name); });
+  scan.rows.reserve(entries.size());
+  const int count = static_cast<int>(entries.size());
   for (int i = 0; i < count; ++i) {
     if (progress) progress(i, count);
-    const ScanLine line = SplitScanLine(lines[static_cast<std::size_t>(i)]);
+    EntryRecord& entry = entries[static_cast<std::size_t>(i)];
     PictureRow row;
-    if (line.kind == kFolderMark) {
+    row.name = std::move(entry.name);
+    row.time = FormatScanTime(entry.mtime);
+    row.mtime = entry.mtime;
+    if (entry.IsFolder()) {
       row.folder = true;
-      row.name = line.rest;
-      row.time = line.time;
       row.imageIndex = kFolderIcon;
-    } else if (line.kind == kFileMark) {
-      row.name = NameField(line.rest);
-      row.sizeText = SizeField(line.rest);
-      row.time = line.time;
+    } else {
+      row.bytes = entry.bytes;
+      row.sizeText = FormatThousands(entry.bytes);
       row.path = folder + row.name;
       try {
         row.type = GetPicFileType(row.path);
       } catch (const CannotOpenFileError& e) {
         // The file is marked, never renamed, and the analysis goes on; the caller reports it.
+        ZELVO_LOG(Pictures, "typed as " << kTypeError << ": " << e.what());
         row.type = kTypeError;
         if (scan.unreadable++ == 0) scan.firstError = e.what();
       }
       row.imageIndex = PCfilepic(LowerExtension(row.name));
-    } else {
-      continue;
     }
     scan.rows.push_back(std::move(row));
   }
