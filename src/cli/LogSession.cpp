@@ -9,7 +9,9 @@ namespace zelvo::cli {
 
 LogSession::LogSession(std::ostream& err) {
   const char* setting = std::getenv("ZELVO_LOG");
-  const unsigned areas = setting ? logging::AreasFromSetting(setting) : 0;
+  const char* qtRules = std::getenv("QT_LOGGING_RULES");
+  const unsigned areas =
+      (setting ? logging::AreasFromSetting(setting) : 0) | (qtRules ? logging::AreasFromQtRules(qtRules) : 0);
   if (areas == 0) return;
   logging::SetSink(
       [&err](logging::Area area, std::string_view line) {

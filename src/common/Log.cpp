@@ -1,5 +1,6 @@
 #include "common/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -24,6 +25,28 @@ Sink& TheSink() {
 
 bool IsSeparator(char c) {
   return c == ',' || c == ' ' || c == '\t' || c == ';';
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// A Qt rule's category against a name: exact, or with a "*" at its start, its end or both.
+bool Matches(std::string_view pattern, std::string_view name) {
+  const bool anyStart = !pattern.empty() && pattern.front() == '*';
+  if (anyStart) pattern.remove_prefix(1);
+  const bool anyEnd = !pattern.empty() && pattern.back() == '*';
+  if (anyEnd) pattern.remove_suffix(1);
+  if (anyStart && anyEnd) return name.find(pattern) != std::string_view::npos;
+  if (anyStart) return EndsWith(name, pattern);
+  if (anyEnd) return name.substr(0, std::min(name.size(), pattern.size())) == pattern;
+  return name == pattern;
 }
 
 }  // namespace
@@ -60,6 +83,33 @@ unsigned AreasFromSetting(std::string_view setting) {
     if (word.rfind("zelvo.", 0) == 0) word.remove_prefix(6);
     for (int i = 0; i < kAreaCount; ++i)
       if (!word.empty() && word == std::string_view(kNames[i]).substr(6)) areas |= 1u << i;
+  }
+  return areas;
+}
+
+unsigned AreasFromQtRules(std::string_view rules) {
+  unsigned areas = 0;
+  while (!rules.empty()) {
+    const std::size_t end = std::min(rules.find(';'), rules.find('\n'));
+    std::string_view rule = Trimmed(rules.substr(0, end));
+    rules.remove_prefix(end == std::string_view::npos ? rules.size() : end + 1);
+    const std::size_t eq = rule.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view value = Trimmed(rule.substr(eq + 1));
+    std::string_view category = Trimmed(rule.substr(0, eq));
+    if (value != "true" && value != "false") continue;
+    // A final ".debug" names the message type; another type leaves the debug lines alone.
+    for (std::string_view type : {".info", ".warning", ".critical"})
+      if (EndsWith(category, type)) category = {};
+    if (category.empty()) continue;
+    if (EndsWith(category, ".debug")) category.remove_suffix(6);
+    for (int i = 0; i < kAreaCount; ++i) {
+      if (!Matches(category, kNames[i])) continue;
+      if (value == "true")
+        areas |= 1u << i;
+      else
+        areas &= ~(1u << i);
+    }
   }
   return areas;
 }

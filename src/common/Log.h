@@ -44,6 +44,11 @@ void Write(Area area, std::string_view line);
 // "", "0", "off" and anything else give none.
 unsigned AreasFromSetting(std::string_view setting);
 
+// The areas whose debug lines Qt logging rules (QT_LOGGING_RULES: "zelvo.finder.debug=true",
+// "zelvo.*.debug=true;zelvo.cache.debug=false", ...) turn on, read as Qt reads them: rules apply
+// in order, a category may start or end with "*", a rule without a message type covers debug.
+unsigned AreasFromQtRules(std::string_view rules);
+
 }  // namespace zelvo::logging
 
 #define ZELVO_LOG(area, stream)                                                     \

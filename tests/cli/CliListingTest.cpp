@@ -195,8 +195,9 @@ TEST(CliRecords, ScanAndLargeListTheSameFiles) {
   EXPECT_EQ(fileNames(large), expected) << large.out;
 }
 
-// With ZELVO_LOG=debug, what a command passes over on purpose (here a subfolder it may not read)
-// is told on standard error, behind its category; without it, nothing is.
+// With ZELVO_LOG=debug (or Qt's rules naming the category), what a command passes over on
+// purpose (here a subfolder it may not read) is told on standard error, behind its category;
+// otherwise nothing is.
 TEST(CliLog, ZelvoLogShowsWhatWasPassedOver) {
   TempDir dir;
   WriteFile(dir / "open/one.txt", "1");
@@ -204,16 +205,23 @@ TEST(CliLog, ZelvoLogShowsWhatWasPassedOver) {
   chmod(dir.Path().c_str(), 0755);
   const std::string locked = dir / "locked";
   ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  // Each setting in turn: standard error of the walk, after its exit code.
   const std::string report = RunUnprivileged([&] {
-    setenv("ZELVO_LOG", "debug", 1);
-    const CliResult on = RunCli({"large", dir.Path(), "--min-mb", "0"});
-    unsetenv("ZELVO_LOG");
-    const CliResult off = RunCli({"large", dir.Path(), "--min-mb", "0"});
-    return std::to_string(on.code) + "\n" + on.err + "--\n" + std::to_string(off.code) + "\n" + off.err;
+    std::string out;
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"ZELVO_LOG", "debug"},
+                                      {"QT_LOGGING_RULES", "zelvo.*.debug=true;zelvo.cache.debug=false"},
+                                      {"QT_LOGGING_RULES", "zelvo.finder.debug=false"},
+                                      {"ZELVO_LOG", "cache,fileops"}}) {
+      setenv(name, value, 1);
+      const CliResult r = RunCli({"large", dir.Path(), "--min-mb", "0"});
+      unsetenv(name);
+      out += std::to_string(r.code) + "\n" + r.err + "--\n";
+    }
+    return out;
   });
   chmod(locked.c_str(), 0755);
-  EXPECT_EQ(report,
-            "0\nzelvo.finder: skipped folder '" + locked + "/': " + fs::ErrorText(EACCES) + "\n--\n0\n");
+  const std::string line = "zelvo.finder: skipped folder '" + locked + "/': " + fs::ErrorText(EACCES) + "\n";
+  EXPECT_EQ(report, "0\n" + line + "--\n0\n" + line + "--\n0\n--\n0\n--\n");
 }
 
 // Runs the commands as an ordinary user (see RunUnprivileged) and gives back, per command, its

@@ -82,5 +82,24 @@ TEST(LogSetting, AreasFromZelvoLog) {
     EXPECT_EQ(AreasFromSetting(setting), areas) << "'" << setting << "'";
 }
 
+TEST(LogSetting, AreasFromQtLoggingRules) {
+  const std::pair<const char*, unsigned> cases[] = {
+      {"zelvo.finder.debug=true", Bit(Area::Finder)},
+      {"zelvo.*.debug=true", kAllAreas},
+      {"*.debug=true", kAllAreas},
+      {"zelvo.*=true", kAllAreas},
+      {"zelvo.*.debug=true;zelvo.cache.debug=false", kAllAreas & ~Bit(Area::Cache)},
+      {"zelvo.cache.debug=false\nzelvo.*.debug=true", kAllAreas},
+      {" zelvo.fileops.debug = true ; *.pictures.debug=true", Bit(Area::FileOps) | Bit(Area::Pictures)},
+      {"*brow*=true", Bit(Area::Browser)},
+      {"zelvo.finder.warning=true", 0},
+      {"zelvo.finder.debug=yes", 0},
+      {"qt.qpa.*=true", 0},
+      {"zelvo.find.debug=true", 0},
+      {"", 0},
+  };
+  for (const auto& [rules, areas] : cases) EXPECT_EQ(AreasFromQtRules(rules), areas) << "'" << rules << "'";
+}
+
 }  // namespace
 }  // namespace zelvo::logging
