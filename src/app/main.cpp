@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/DesktopHotkeys.h"
+#include "app/Logging.h"
 #include "app/QtDialogs.h"
 #include "app/QtTranslation.h"
 #include "app/Skin.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   zelvo::InstallQtTranslation();
   QApplication::setApplicationName(QString::fromUtf8(zelvo::kApplicationTitle));
   QApplication::setStyle(zelvo::skin::CreateStyle());
+  zelvo::StartLogging();
 
   auto shell = zelvo::CreateSystemShell();
   auto registry = zelvo::CreateSystemRegistry();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "common/EntryRecord.h"
 
 namespace zelvo {
 
@@ -17,6 +20,13 @@ namespace zelvo {
 // Links (POSIX): a link to a folder gives a folder line, a link to a file a file line with the
 // target's size and time, a dangling link a file line of size 0. On Windows a junction or folder
 // link carries the directory attribute and lists as a folder.
+//
+// A name holding a line break has no scan line (see FitsScanLine) and is left out here.
 std::string ScanFolder(const std::string& folder, int* readError = nullptr);
+
+// The same listing as records, in the same order (folders first, then files), names holding a
+// line break included. A record's link flag tells a link from the entry it lists as. `readError`
+// as for ScanFolder.
+std::vector<EntryRecord> ScanFolderRecords(const std::string& folder, int* readError = nullptr);
 
 }  // namespace zelvo

@@ -1,6 +1,7 @@
 #include "browser/ScanLine.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Locale.h"
 
@@ -19,7 +20,85 @@ void AppendTwoDigits(std::string& out, int v) {
   out.push_back(static_cast<char>('0' + v % 10));
 }
 
+// The part of a line before its name: the mark, the time field and, for a file, the size and
+// "|". Large enough for the longest time field, a 20-digit size with six separators of up to 8
+// bytes each, and the rest.
+class LineHead {
+ public:
+  void Put(char c) { buf_[len_++] = c; }
+  void Put(const char* s, std::size_t n) {
+    std::memcpy(buf_ + len_, s, n);
+    len_ += n;
+  }
+  void PutTwoDigits(int v) {
+    buf_[len_++] = static_cast<char>('0' + v / 10 % 10);
+    buf_[len_++] = static_cast<char>('0' + v % 10);
+  }
+  // A whole number with `sep` between groups of three digits.
+  void PutThousands(uint64_t n, const std::string& sep) {
+    char digits[20];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    for (int i = count - 1; i >= 0; --i) {
+      buf_[len_++] = digits[i];
+      if (i > 0 && i % 3 == 0) Put(sep.data(), sep.size());
+    }
+  }
+  const char* Data() const { return buf_; }
+  std::size_t Size() const { return len_; }
+
+ private:
+  char buf_[256];
+  std::size_t len_ = 0;
+};
+
 }  // namespace
+
+ScanLineFormatter::ScanLineFormatter()
+    : thousands_(locale::ThousandsSeparator()), timeSeparator_(locale::TimeSeparator()) {
+  if (thousands_.size() > 8) thousands_ = ",";  // no locale has one this long; LineHead relies on it
+}
+
+void ScanLineFormatter::FormatTime(fs::FileTime t) {
+  const fs::LocalTime lt = fs::ToLocalTime(t);
+  if (lt.year < 0 || lt.year > 9999) {
+    timeText_ = FormatScanTime(t);  // at most 23 characters, for any int year
+    return;
+  }
+  LineHead f;
+  f.PutTwoDigits(lt.year / 100);
+  f.PutTwoDigits(lt.year % 100);
+  f.Put('-');
+  f.PutTwoDigits(lt.month);
+  f.Put('-');
+  f.PutTwoDigits(lt.day);
+  f.Put(' ');
+  f.PutTwoDigits(lt.hour);
+  f.Put(timeSeparator_);
+  f.PutTwoDigits(lt.minute);
+  timeText_.assign(f.Data(), f.Size());
+}
+
+void ScanLineFormatter::Append(std::string& out, const EntryRecord& entry) {
+  if (!timeValid_ || entry.mtime != lastTime_) {
+    FormatTime(entry.mtime);
+    lastTime_ = entry.mtime;
+    timeValid_ = true;
+  }
+  LineHead head;
+  head.Put(entry.IsFolder() ? kFolderMark : kFileMark);
+  head.Put(timeText_.data(), timeText_.size());
+  if (!entry.IsFolder()) {
+    head.PutThousands(entry.bytes, thousands_);
+    head.Put('|');
+  }
+  out.append(head.Data(), head.Size());
+  out += entry.name;
+  out += kLineBreak;
+}
 
 std::string FormatScanTime(fs::FileTime t) {
   const fs::LocalTime lt = fs::ToLocalTime(t);

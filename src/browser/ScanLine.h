@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/EntryRecord.h"
 #include "platform/Fs.h"
 
 // The scan line: the text in which a folder's entries pass from the file system to the lists.
@@ -19,6 +20,33 @@ inline constexpr std::string_view kLineBreak = "\r\n";
 // "yyyy-mm-dd hh:nn" in local time, with the locale's time separator: always 16 characters
 // under the usual settings. Any year is written with four digits (or more, past 9999).
 std::string FormatScanTime(fs::FileTime t);
+
+// Whether a scan line can carry `name`. A name holding a line break (possible outside Windows)
+// would end its line early and its tail would read as a line of its own, a row for an entry that
+// is not there: the scan lines leave such an entry out (the records keep it).
+inline bool FitsScanLine(std::string_view name) {
+  return name.find(kLineBreak) == std::string_view::npos;
+}
+
+// Makes scan lines from records, as fast as the file system hands out entries: the text of each
+// line is made in a small buffer without printf or temporaries, and entries that share their
+// second (a copied or unpacked batch) share one conversion to local time. Reads the locale's
+// separators once, when made.
+class ScanLineFormatter {
+ public:
+  ScanLineFormatter();
+  // Appends the scan line of `entry` and its line break (the name as it is: see FitsScanLine).
+  void Append(std::string& out, const EntryRecord& entry);
+
+ private:
+  void FormatTime(fs::FileTime t);
+
+  std::string thousands_;
+  char timeSeparator_;
+  bool timeValid_ = false;
+  fs::FileTime lastTime_ = 0;
+  std::string timeText_;
+};
 
 // One scan line, without its line break.
 struct ScanLine {

@@ -6,6 +6,7 @@
 
 #include "cli/Args.h"
 #include "cli/Commands.h"
+#include "cli/LogSession.h"
 #include "platform/Fs.h"
 
 namespace zelvo::cli {
@@ -63,6 +64,7 @@ std::string FolderArgument(const std::vector<std::string>& positional, Io& io, b
 }
 
 int Run(const std::vector<std::string>& args, Io& io) {
+  const LogSession log(io.err);
   if (args.empty()) {
     ProgramUsage(io.err);
     return kExitUsage;

@@ -104,19 +104,12 @@ JsonObject& JsonObject::AddRaw(std::string_view key, std::string_view json) {
   return *this;
 }
 
-std::string IsoTime(std::string_view scanTime) {
-  std::string out(scanTime);
-  if (out.size() >= 11 && out[10] == ' ') out[10] = 'T';
-  // The hours and minutes are separated by the locale's separator; ISO 8601 wants ":".
-  if (out.size() >= 14) out[13] = ':';
-  return out;
-}
-
-uint64_t SizeTextValue(std::string_view text) {
-  uint64_t v = 0;
-  for (char c : text)
-    if (c >= '0' && c <= '9') v = v * 10 + static_cast<uint64_t>(c - '0');
-  return v;
+std::string IsoTime(fs::FileTime t) {
+  const fs::LocalTime lt = fs::ToLocalTime(t);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", lt.year, lt.month, lt.day, lt.hour,
+                lt.minute, lt.second);
+  return buf;
 }
 
 }  // namespace zelvo::cli

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Fs.h"
+
 // One JSON object per line, for scripts.
 namespace zelvo::cli {
 
@@ -28,11 +30,8 @@ class JsonObject {
   std::string body_ = "{";
 };
 
-// A scan line's 16-character time ("yyyy-mm-dd hh:nn", local) in ISO 8601 ("yyyy-mm-ddThh:nn").
-std::string IsoTime(std::string_view scanTime);
-
-// A size text with thousands separators ("1,234,567") as a number; the separators are whatever
-// is not a digit.
-uint64_t SizeTextValue(std::string_view text);
+// A file time in local time, ISO 8601 to the second: "yyyy-mm-ddThh:mm:ss" (a year past 9999
+// takes more digits).
+std::string IsoTime(fs::FileTime t);
 
 }  // namespace zelvo::cli

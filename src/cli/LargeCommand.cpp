@@ -55,41 +55,41 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
   if (ext.empty() || ext[0] != '.') throw UsageError("--ext takes an extension with its dot, such as .iso");
   if (args.Has("--table") && args.Has("--json")) throw UsageError("--table and --json cannot go together");
 
-  std::vector<std::string> lines;
+  std::vector<EntryRecord> found;
   int unreadable = 0;
   // Ctrl+C stops the walk with what it found so far; the other commands end as usual.
   console::CatchInterrupt();
   {
     Progress progress(io);
     CliWalkEvents events(progress, io);
-    lines = FindMaxFiles(folder, ext, threshold, events);
+    found = FindLargeFiles(folder, ext, threshold, events);
     unreadable = events.unreadable;
   }
 
   std::vector<std::vector<std::string>> table;
   if (args.Has("--table")) table.push_back({"NAME", "MB", "TIME", "PATH"});
-  for (const std::string& line : lines) {
-    const ScanLine s = SplitScanLine(line);
-    const std::string path(NameField(s.rest));
+  for (const EntryRecord& f : found) {
+    const std::string& path = f.name;
     if (args.Has("--json")) {
       io.out << JsonObject()
                     .Add("name", TextAfterLast(path, kPathSep))
-                    .Add("mb", SizeTextValue(SizeField(s.rest)))
-                    .Add("time", IsoTime(s.time))
+                    .Add("mb", RoundedMegabytes(f.bytes))
+                    .Add("size", f.bytes)
+                    .Add("time", IsoTime(f.mtime))
                     .Add("path", path)
+                    .Add("link", f.link)
                     .Text()
              << '\n';
     } else if (args.Has("--table")) {
-      table.push_back(
-          {TextAfterLast(path, kPathSep), std::string(SizeField(s.rest)), std::string(s.time), path});
+      table.push_back({TextAfterLast(path, kPathSep), MegabyteText(f.bytes), FormatScanTime(f.mtime), path});
     } else {
-      io.out << line << '\n';
+      io.out << FoundFileLine(f) << '\n';
     }
   }
   if (!table.empty()) PrintTable(io.out, table, {false, true, false, false});
   if (console::Interrupted()) {
     io.out.flush();
-    io.err << "zelvo-cli: stopped by Ctrl+C; " << lines.size() << " files found so far\n";
+    io.err << "zelvo-cli: stopped by Ctrl+C; " << found.size() << " files found so far\n";
     return kExitInterrupted;
   }
   // The folders named above were left out: the listing is not the whole tree.

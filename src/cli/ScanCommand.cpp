@@ -14,22 +14,25 @@ int RunScan(const std::vector<std::string>& words, Io& io) {
   const std::string folder = FolderArgument(args.Positional(), io, failed);
   if (failed) return kExitFailed;
   const bool json = args.Has("--json");
+  // The records, not the window's scan lines: a name holding a line break is listed too, as the
+  // large-file search lists it.
   int readError = 0;
-  ForEachLine(ScanFolder(folder, &readError), [&](std::string_view line) {
+  ScanLineFormatter format;
+  std::string line;
+  for (const EntryRecord& e : ScanFolderRecords(folder, &readError)) {
     if (!json) {
+      line.clear();
+      format.Append(line, e);
+      line.resize(line.size() - kLineBreak.size());
       io.out << line << '\n';
-      return;
+      continue;
     }
-    const ScanLine s = SplitScanLine(line);
     JsonObject o;
-    if (s.kind == kFolderMark) {
-      o.Add("kind", "folder").Add("name", s.rest).Add("time", IsoTime(s.time));
-    } else {
-      o.Add("kind", "file").Add("name", NameField(s.rest)).Add("size", SizeTextValue(SizeField(s.rest)));
-      o.Add("time", IsoTime(s.time));
-    }
+    o.Add("kind", e.IsFolder() ? "folder" : "file").Add("name", e.name);
+    if (!e.IsFolder()) o.Add("size", e.bytes);
+    o.Add("time", IsoTime(e.mtime)).Add("link", e.link);
     io.out << o.Text() << '\n';
-  });
+  }
   // What was listed stands; the failure says that it is not the whole folder.
   if (readError != 0) return FolderFailure(io, folder, readError);
   return kExitDone;

@@ -45,8 +45,8 @@ int RunTypes(const std::vector<std::string>& words, Io& io) {
     if (args.Has("--json")) {
       io.out << JsonObject()
                     .Add("name", f.name)
-                    .Add("size", SizeTextValue(f.sizeText))
-                    .Add("time", IsoTime(f.time))
+                    .Add("size", f.bytes)
+                    .Add("time", IsoTime(f.mtime))
                     .Add("type", f.type)
                     .Add("path", f.path)
                     .Text()

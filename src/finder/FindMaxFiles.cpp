@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "browser/ScanLine.h"
+#include "common/Log.h"
 #include "common/Text.h"
 
 namespace zelvo {
@@ -34,7 +35,7 @@ struct FileIdHash {
 
 class Walk {
  public:
-  Walk(const std::string& ext, int32_t thresholdMB, FindMaxFilesEvents& events, std::vector<std::string>& out)
+  Walk(const std::string& ext, int32_t thresholdMB, FindMaxFilesEvents& events, std::vector<EntryRecord>& out)
       : anyExt_(ext == kAnyExtension), ext_(ext), threshold_(thresholdMB), events_(events), out_(out) {}
 
   // Walks the open folder `dir`, whose path (ending in the separator) is in path_, `depth`
@@ -79,8 +80,10 @@ class Walk {
       if (events_.ShouldStop()) return false;
     }
     // Next() ends with an error code when the folder's names could not all be read.
-    if (const int error = dir.ErrorCode() != 0 ? dir.ErrorCode() : statError; error != 0)
+    if (const int error = dir.ErrorCode() != 0 ? dir.ErrorCode() : statError; error != 0) {
+      ZELVO_LOG(Finder, "reading folder '" << path_ << "' ended early: " << fs::ErrorText(error));
       events_.FolderUnreadable(path_, error);
+    }
     return true;
   }
 
@@ -97,6 +100,8 @@ class Walk {
   bool SubFolder(fs::WalkFolder& dir, const std::string& name, int depth) {
     fs::WalkFolder sub;
     if (!sub.OpenChild(dir, name)) {  // unreadable: contributes no lines
+      ZELVO_LOG(Finder,
+                "skipped folder '" << path_ << name << kPathSep << "': " << fs::ErrorText(sub.ErrorCode()));
       events_.FolderUnreadable(path_ + name + kPathSep, sub.ErrorCode());
       return true;
     }
@@ -120,12 +125,14 @@ class Walk {
     if (!anyExt_ && !ExtensionMatches(name, ext_)) return;
     const double mb = static_cast<double>(info.size) / 1024.0 / 1024.0;
     if (mb >= threshold_) {
-      std::string path;
-      path.reserve(path_.size() + name.size());
-      path += path_;
-      path += name;
-      out_.push_back(FoundFileLine(info.mtime, info.size, path));
-      events_.Found(out_.back());
+      EntryRecord& found = out_.emplace_back();
+      found.name.reserve(path_.size() + name.size());
+      found.name += path_;
+      found.name += name;
+      found.bytes = info.size;
+      found.mtime = info.mtime;
+      found.link = info.IsLink();
+      events_.Found(FoundFileLine(found));
     }
     events_.FileCounted(++counted);
   }
@@ -134,16 +141,20 @@ class Walk {
   const std::string ext_;
   const double threshold_;
   FindMaxFilesEvents& events_;
-  std::vector<std::string>& out_;
+  std::vector<EntryRecord>& out_;
   std::unordered_set<fs::FileId, FileIdHash> seen_;
   bool lost_ = false;
 };
 
 }  // namespace
 
-std::string MegabyteText(uint64_t bytes) {
+uint64_t RoundedMegabytes(uint64_t bytes) {
   const double mb = static_cast<double>(bytes) / kBytesPerMB;
-  return FormatThousands(static_cast<uint64_t>(std::floor(mb + 0.5)));
+  return static_cast<uint64_t>(std::floor(mb + 0.5));
+}
+
+std::string MegabyteText(uint64_t bytes) {
+  return FormatThousands(RoundedMegabytes(bytes));
 }
 
 std::string FoundFileLine(fs::FileTime mtime, uint64_t bytes, const std::string& fullPath) {
@@ -158,19 +169,33 @@ std::string FoundFileLine(fs::FileTime mtime, uint64_t bytes, const std::string&
   return line;
 }
 
+std::string FoundFileLine(const EntryRecord& found) {
+  return FoundFileLine(found.mtime, found.bytes, found.name);
+}
+
+std::vector<EntryRecord> FindLargeFiles(const std::string& folder, const std::string& ext,
+                                        int32_t thresholdMB, FindMaxFilesEvents& events) {
+  std::vector<EntryRecord> found;
+  Walk walk(ext, thresholdMB, events, found);
+  walk.path_ = WithTrailingSeparator(TrimBlanks(folder));
+  if (walk.path_.empty()) return found;
+  fs::WalkFolder top;
+  if (!top.Open(walk.path_)) {
+    ZELVO_LOG(Finder, "skipped folder '" << walk.path_ << "': " << fs::ErrorText(top.ErrorCode()));
+    events.FolderUnreadable(walk.path_, top.ErrorCode());
+    return found;
+  }
+  if (!walk.Start(top)) return found;
+  walk.Folder(top, 1);
+  return found;
+}
+
 std::vector<std::string> FindMaxFiles(const std::string& folder, const std::string& ext, int32_t thresholdMB,
                                       FindMaxFilesEvents& events) {
   std::vector<std::string> lines;
-  Walk walk(ext, thresholdMB, events, lines);
-  walk.path_ = WithTrailingSeparator(TrimBlanks(folder));
-  if (walk.path_.empty()) return lines;
-  fs::WalkFolder top;
-  if (!top.Open(walk.path_)) {
-    events.FolderUnreadable(walk.path_, top.ErrorCode());
-    return lines;
-  }
-  if (!walk.Start(top)) return lines;
-  walk.Folder(top, 1);
+  const std::vector<EntryRecord> found = FindLargeFiles(folder, ext, thresholdMB, events);
+  lines.reserve(found.size());
+  for (const EntryRecord& f : found) lines.push_back(FoundFileLine(f));
   return lines;
 }
 

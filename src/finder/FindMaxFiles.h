@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/EntryRecord.h"
 #include "platform/Fs.h"
 
 // The large-file walk: every file under a folder, at any depth, whose size reaches a number of
@@ -62,11 +63,19 @@ inline constexpr char kAnyExtension[] = ".*";
 std::vector<std::string> FindMaxFiles(const std::string& folder, const std::string& ext, int32_t thresholdMB,
                                       FindMaxFilesEvents& events);
 
+// The same walk as records, in the same order: each record's name is the file's full path, its
+// kind File, its link flag set for a link measured as itself. FindMaxFiles formats these.
+std::vector<EntryRecord> FindLargeFiles(const std::string& folder, const std::string& ext,
+                                        int32_t thresholdMB, FindMaxFilesEvents& events);
+
 // The size in megabytes (bytes / 1024 / 1024), rounded to a whole number with halves rounded
 // up, with the locale's thousands separator: 1,572,864 bytes give "2", 5 GiB gives "5,120".
 std::string MegabyteText(uint64_t bytes);
+// The same number, without separators.
+uint64_t RoundedMegabytes(uint64_t bytes);
 
 // One found-file line.
 std::string FoundFileLine(fs::FileTime mtime, uint64_t bytes, const std::string& fullPath);
+std::string FoundFileLine(const EntryRecord& found);
 
 }  // namespace zelvo

@@ -6,6 +6,8 @@
 #include "browser/FileTypeIcons.h"
 #include "browser/ScanFolder.h"
 #include "browser/ScanLine.h"
+#include "common/Log.h"
+#include "common/Text.h"
 #include "pictures/PicFileType.h"
 
 namespace zelvo {
@@ -21,14 +23,12 @@ PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgres
   PictureScan scan;
   scan.folder = folder;
   scan.folderIdentified = fs::GetFileId(folder, scan.folderId);
-  const std::string text = ScanFolder(folder, &scan.folderError);
-  std::vector<std::string_view> lines;
-  ForEachLine(text, [&lines, &scan](std::string_view line) {
-    lines.push_back(line);
-    if (!line.empty() && line[0] == kFileMark) ++scan.fileCount;
-  });
-  scan.rows.reserve(lines.size());
-  const int count = static_cast<int>(lines.size());
+  std::vector<EntryRecord> entries = ScanFolderRecords(folder, &scan.folderError);
+  std::erase_if(entries, [](const EntryRecord& e) { return !FitsScanLine(e.name); });
+  for (const EntryRecord& e : entries)
+    if (!e.IsFolder()) ++scan.fileCount;
+  scan.rows.reserve(entries.size());
+  const int count = static_cast<int>(entries.size());
   if (work) work->Total(static_cast<uint64_t>(count), 0);
   for (int i = 0; i < count; ++i) {
     if (work && work->StopRequested()) {
@@ -36,17 +36,17 @@ PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgres
       break;
     }
     if (progress) progress(i, count);
-    const ScanLine line = SplitScanLine(lines[static_cast<std::size_t>(i)]);
+    EntryRecord& entry = entries[static_cast<std::size_t>(i)];
     PictureRow row;
-    if (line.kind == kFolderMark) {
+    row.name = std::move(entry.name);
+    row.time = FormatScanTime(entry.mtime);
+    row.mtime = entry.mtime;
+    if (entry.IsFolder()) {
       row.folder = true;
-      row.name = line.rest;
-      row.time = line.time;
       row.imageIndex = kFolderIcon;
-    } else if (line.kind == kFileMark) {
-      row.name = NameField(line.rest);
-      row.sizeText = SizeField(line.rest);
-      row.time = line.time;
+    } else {
+      row.bytes = entry.bytes;
+      row.sizeText = FormatThousands(entry.bytes);
       row.path = folder + row.name;
       if (work) work->Item(row.path);
       ++scan.typedCount;
@@ -55,12 +55,11 @@ PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgres
         row.identified = true;
       } catch (const CannotOpenFileError& e) {
         // The file is marked, never renamed, and the analysis goes on; the caller reports it.
+        ZELVO_LOG(Pictures, "typed as " << kTypeError << ": " << e.what());
         row.type = kTypeError;
         if (scan.unreadable++ == 0) scan.firstError = e.what();
       }
       row.imageIndex = PCfilepic(LowerExtension(row.name));
-    } else {
-      continue;
     }
     if (work && row.folder) work->Item(folder + row.name);
     scan.rows.push_back(std::move(row));

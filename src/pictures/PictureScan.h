@@ -22,6 +22,8 @@ struct PictureRow {
   int imageIndex = 0;    // 4 for a folder, the extension's icon for a file
   fs::FileId id;         // files: the identity of the file that was read
   bool identified = false;
+  uint64_t bytes = 0;  // files: the size in bytes
+  fs::FileTime mtime = 0;
 };
 
 struct PictureScan {
@@ -41,14 +43,15 @@ struct PictureScan {
   std::string ErrorText() const;
 };
 
-// Called before each scan line is turned into a row: its index and the number of lines.
+// Called before each entry is turned into a row: its index and the number of entries.
 using PictureProgress = std::function<void(int index, int count)>;
 
 // Scans `folder` (the folder text as the edit holds it, ending in the separator) and types every
 // file in it by the chosen table, noting the identity of the folder and of each file read. A file
-// that cannot be read gets the type "Error" and the analysis goes on. `work`, when given, hears
-// the number of lines and each entry, and may stop the analysis between two entries: the rows
-// made so far stay, and `stopped` is set.
+// that cannot be read gets the type "Error" and the analysis goes on. The rows are those of the
+// folder's scan lines (ScanFolder): an entry whose name holds a line break has none. `work`, when given,
+// hears the number of lines and each entry, and may stop the analysis between two entries: the rows made so
+// far stay, and `stopped` is set.
 PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgress& progress = {},
                                  PicDetection detection = PicDetection::Extended, Progress* work = nullptr);
 

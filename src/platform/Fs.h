@@ -48,6 +48,7 @@ struct LocalTime {
   int day = 0;    // 1..31
   int hour = 0;   // 0..23
   int minute = 0;
+  int second = 0;  // 0..59 (60 for a leap second where the platform gives one)
 };
 
 // Converts a file time to the user's local time, for any year the platform can represent.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -362,6 +363,48 @@ TEST_F(ScanFolderTest, NamesWithLineBreaksAreLeftOut) {
   for (const std::string& line : Lines(ScanFolder(dir.Slash()))) rests.emplace_back(SplitScanLine(line).rest);
   std::sort(rests.begin(), rests.end());
   EXPECT_EQ(rests, (std::vector<std::string>{"1|plain\nonly newline", "1|victim.txt"}));
+}
+
+// The records list what the lines list, in the same order, formatted byte for byte into the same
+// text; they also keep what no line can carry (a name with a line break), exact sizes, times to
+// the second and whether an entry is a link.
+TEST_F(ScanFolderTest, RecordsUnderTheLines) {
+  TempDir dir;
+  test::MakeDirs(dir / "sub");
+  test::MakeSparseFile(dir / "big.bin", 1572864);
+  test::WriteFile(dir / "two\r\nlines", "xy");
+  ASSERT_TRUE(fs::CreateSymlink(dir / "big.bin", dir / "file link", false));
+  ASSERT_TRUE(fs::CreateSymlink(dir / "sub", dir / "folder link", true));
+  for (const char* name : {"sub", "big.bin", "two\r\nlines"}) test::SetMTime(dir / name, kTime + 7);
+
+  const std::vector<EntryRecord> records = ScanFolderRecords(dir.Slash());
+  ScanLineFormatter format;
+  std::string text;
+  for (const EntryRecord& r : records)
+    if (FitsScanLine(r.name)) format.Append(text, r);
+  EXPECT_EQ(text, ScanFolder(dir.Slash()));
+
+  struct Want {
+    EntryKind kind;
+    uint64_t bytes;
+    bool link;
+  };
+  const std::map<std::string, Want> want = {
+      {"sub", {EntryKind::Folder, 0, false}},         {"folder link", {EntryKind::Folder, 0, true}},
+      {"big.bin", {EntryKind::File, 1572864, false}}, {"file link", {EntryKind::File, 1572864, true}},
+      {"two\r\nlines", {EntryKind::File, 2, false}},
+  };
+  ASSERT_EQ(records.size(), want.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const EntryRecord& r = records[i];
+    const auto it = want.find(r.name);
+    ASSERT_NE(it, want.end()) << r.name;
+    EXPECT_EQ(r.kind, it->second.kind) << r.name;
+    EXPECT_EQ(r.bytes, it->second.bytes) << r.name;
+    EXPECT_EQ(r.link, it->second.link) << r.name;
+    EXPECT_EQ(r.mtime, kTime + 7) << r.name << ": the time to the second, a link's that of its target";
+    EXPECT_FALSE(i > 0 && r.IsFolder() && !records[i - 1].IsFolder()) << "folders come first";
+  }
 }
 
 // A link to a folder opens like a folder; a link to a file shows the file; a dangling link is

@@ -2,8 +2,13 @@
 // folder afterwards.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+
 #include "browser/ScanFolder.h"
 #include "cli/CliRun.h"
+#include "platform/Fs.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
@@ -96,6 +101,40 @@ TEST_F(CliListing, LargeFiltersByExtensionAndPrintsTablesAndJson) {
   EXPECT_EQ(lines[2].find(dir.Path()), pathColumn) << r.out;
 }
 
+// The JSON of every listing comes from the walk's records: exact sizes in bytes and local times
+// to the second, whatever the window's lines round.
+TEST_F(CliListing, JsonCarriesExactSizesAndTimesToTheSecond) {
+  MakeSparseFile(dir / "half.bin", 1572864);  // 1.5 MiB: "2" MB in the window's line
+  SetMTime(dir / "half.bin", 1331024833);     // 13 seconds past the minute, in any zone
+  const auto timeOf = [](const std::string& line) {
+    const auto at = line.find(R"("time":")");
+    return at == std::string::npos ? std::string() : line.substr(at + 8, line.find('"', at + 8) - at - 8);
+  };
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"large", dir.Path(), "--min-mb", "1", "--json"},
+        {"scan", dir.Path(), "--json"},
+        {"types", dir.Path(), "--json"}}) {
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.code, 0) << args[0] << r.err;
+    bool sawHalf = false;
+    for (const std::string& l : Lines(r.out)) {
+      const std::string t = timeOf(l);
+      ASSERT_EQ(t.size(), 19u) << args[0] << ": " << l;
+      EXPECT_EQ(t.substr(4, 1) + t.substr(7, 1) + t.substr(10, 1) + t.substr(13, 1) + t.substr(16, 1),
+                "--T::")
+          << l;
+      if (l.find(R"("name":"half.bin")") == std::string::npos) continue;
+      sawHalf = true;
+      EXPECT_EQ(t.substr(17), "13") << l;
+      EXPECT_NE(l.find(R"("size":1572864)"), std::string::npos) << l;
+      if (args[0] == "large") {
+        EXPECT_NE(l.find(R"("mb":2,"size":1572864)"), std::string::npos) << l;
+      }
+    }
+    EXPECT_TRUE(sawHalf) << args[0] << "\n" << r.out;
+  }
+}
+
 TEST_F(CliListing, TypesAndRepair) {
   CliResult r = RunCli({"types", dir.Path(), "--json"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -132,6 +171,59 @@ TEST_F(CliListing, RepairNeverOverwritesAnExistingTarget) {
 }
 
 #ifndef _WIN32
+// A name holding a line break has no line in the window's listing, but the command line lists
+// it from the records: scan and large name the same files.
+TEST(CliRecords, ScanAndLargeListTheSameFiles) {
+  TempDir dir;
+  for (const char* name : {"plain", "two\r\nlines", "only\nnewline", "tab\tname"}) WriteFile(dir / name, "x");
+  MakeDirs(dir / "empty folder");
+  const auto fileNames = [](const CliResult& r) {
+    std::set<std::string> names;
+    for (const std::string& l : Lines(r.out)) {
+      if (l.find(R"("kind":"folder")") != std::string::npos) continue;
+      const auto at = l.find(R"("name":")") + 8;
+      names.insert(l.substr(at, l.find('"', at) - at));
+    }
+    return names;
+  };
+  const CliResult scan = RunCli({"scan", dir.Path(), "--json"});
+  const CliResult large = RunCli({"large", dir.Path(), "--min-mb", "0", "--json"});
+  ASSERT_EQ(scan.code, 0) << scan.err;
+  ASSERT_EQ(large.code, 0) << large.err;
+  const std::set<std::string> expected = {"plain", R"(two\r\nlines)", R"(only\nnewline)", R"(tab\tname)"};
+  EXPECT_EQ(fileNames(scan), expected) << scan.out;
+  EXPECT_EQ(fileNames(large), expected) << large.out;
+}
+
+// With ZELVO_LOG=debug (or Qt's rules naming the category), what a command passes over on
+// purpose (here a subfolder it may not read) is told on standard error, behind its category;
+// otherwise nothing is.
+TEST(CliLog, ZelvoLogShowsWhatWasPassedOver) {
+  TempDir dir;
+  WriteFile(dir / "open/one.txt", "1");
+  WriteFile(dir / "locked/two.txt", "2");
+  chmod(dir.Path().c_str(), 0755);
+  const std::string locked = dir / "locked";
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  // Each setting in turn: standard error of the walk, after its exit code.
+  const std::string report = RunUnprivileged([&] {
+    std::string out;
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"ZELVO_LOG", "debug"},
+                                      {"QT_LOGGING_RULES", "zelvo.*.debug=true;zelvo.cache.debug=false"},
+                                      {"QT_LOGGING_RULES", "zelvo.finder.debug=false"},
+                                      {"ZELVO_LOG", "cache,fileops"}}) {
+      setenv(name, value, 1);
+      const CliResult r = RunCli({"large", dir.Path(), "--min-mb", "0"});
+      unsetenv(name);
+      out += std::to_string(r.code) + "\n" + r.err + "--\n";
+    }
+    return out;
+  });
+  chmod(locked.c_str(), 0755);
+  const std::string line = "zelvo.finder: skipped folder '" + locked + "/': " + fs::ErrorText(EACCES) + "\n";
+  EXPECT_EQ(report, "0\n" + line + "--\n0\n" + line + "--\n0\n--\n0\n--\n");
+}
+
 // Runs the commands as an ordinary user (see RunUnprivileged) and gives back, per command, its
 // exit code, whether anything was written to standard output, and its standard error.
 std::string RunCommandsUnprivileged(const std::vector<std::vector<std::string>>& commands) {

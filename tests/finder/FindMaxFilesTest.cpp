@@ -86,6 +86,32 @@ TEST(FindMaxFiles, LineHasDateSizeBarAndFullPath) {
   EXPECT_EQ(lines[0], FoundFileLine(1330938420, 3 * kMiB, dir / "report.doc"));
 }
 
+// The walk's records carry the exact size and time and the full path; the lines are made from
+// them (a file of 1.5 MiB shows as 2 MB, its record keeps every byte).
+TEST(FindLargeFiles, RecordsUnderTheLines) {
+  TempDir dir;
+  MakeSparseFile(dir / "one and a half", kMiB + kMiB / 2);
+  MakeSparseFile(dir / "deep/five", 5 * kMiB);
+  WriteFile(dir / "small", "s");
+  test::SetMTime(dir / "one and a half", 1330938457);
+  NoFindMaxFilesEvents none;
+  const std::vector<EntryRecord> found = FindLargeFiles(dir.Path(), kAnyExtension, 1, none);
+  ASSERT_EQ(found.size(), 2u);
+  std::map<std::string, uint64_t> sizes;
+  for (const EntryRecord& f : found) {
+    sizes[f.name] = f.bytes;
+    EXPECT_EQ(f.kind, EntryKind::File);
+    EXPECT_FALSE(f.link);
+    EXPECT_TRUE(f.name != dir / "one and a half" || f.mtime == 1330938457) << f.mtime;
+  }
+  EXPECT_EQ(sizes, (std::map<std::string, uint64_t>{{dir / "one and a half", kMiB + kMiB / 2},
+                                                    {dir / "deep/five", 5 * kMiB}}));
+  std::vector<std::string> lines;
+  for (const EntryRecord& f : found) lines.push_back(FoundFileLine(f));
+  EXPECT_EQ(lines, Find(dir.Path(), 1));
+  EXPECT_EQ(BySize(lines)[dir / "one and a half"], "2");
+}
+
 TEST(FindMaxFiles, ThresholdTable) {
   TempDir dir;
   WriteFile(dir / "empty.txt", "");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/BackgroundWork.h"
+#include "app/Logging.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/TreeNodes.h"
@@ -217,12 +218,14 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
       restoreFocus();
       return;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcBrowser, "listing '%s' failed (shown in the status line): %s", path.c_str(), e.what());
     // The rows of the folder listed before must not stay under the new ListedFolder: copy and
     // delete act on both together.
     try {
       ListView1Rows->Clear();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e2) {
+      qCDebug(lcBrowser, "clearing the list after a failed listing failed: %s", e2.what());
     }
     restoreFocus();
     ZhuanTai->setText(QString::fromUtf8("文件列表读取出错了！"));
@@ -324,7 +327,8 @@ void TFormMain::OpenListRow(int row) {
       if (r.imageIndex >= kFirstOpenedIcon && r.imageIndex <= kLastOpenedIcon)
         services_.shell.Open(ListedFolder + ListedNameOf(r).toStdString());
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcBrowser, "double click: opening the file failed: %s", e.what());
   }
   // Go into a drive or folder row: its node below the selected node is selected, which lists it.
   try {
@@ -339,7 +343,8 @@ void TFormMain::OpenListRow(int row) {
         return;
       }
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcBrowser, "double click: going into the folder failed: %s", e.what());
   }
 }
 
@@ -349,14 +354,16 @@ void TFormMain::FileToolButton1Click() {
     if (!node) return;
     if (node != TreeView1->topLevelItem(0) && node->parent()) SelectAndList(*this, node->parent());
     TreeView1->setFocus();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcBrowser, "up one level failed: %s", e.what());
   }
 }
 
 void TFormMain::FileToolButton9Click() {
   try {
     TreeView1Change(ListedNode);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcBrowser, "refreshing the list failed: %s", e.what());
   }
 }
 

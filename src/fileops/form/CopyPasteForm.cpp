@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/BackgroundWork.h"
+#include "app/Logging.h"
 #include "app/QtGlue.h"
 #include "app/UnitMain.h"
 #include "app/WorkControls.h"
@@ -93,6 +94,7 @@ void TFormMain::FileToolButton3Click() {
                 results.push_back(PasteEntry(entry, targetFolder, &progress));
               } catch (const std::exception& e) {
                 // An error while one entry is handled ends that entry only.
+                qCDebug(lcFileOps, "paste: the entry '%s' ended with an error: %s", entry.c_str(), e.what());
                 results.push_back({});
                 failures.push_back("copying '" + entry + "' into '" + targetFolder + "' failed: " + e.what());
               }
@@ -115,7 +117,8 @@ void TFormMain::FileToolButton3Click() {
         if (result.ok) ++done;
       ZhuanTai->setText(PasteStoppedText(done, entries.size() - done));
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    qCDebug(lcFileOps, "paste ended with an error (shown as the paste failure status): %s", e.what());
     SetStatus(ZhuanTai, PasteFailedStatus(CopyList));
   }
   // The status line keeps its text; the reasons go into one error box.

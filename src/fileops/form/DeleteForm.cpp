@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/BackgroundWork.h"
+#include "app/Logging.h"
 #include "app/UnitMain.h"
 #include "app/WorkControls.h"
 #include "fileops/FailureTexts.h"
@@ -83,7 +84,14 @@ void TFormMain::FileToolButton4Click() {
   }
   ZhuanTai->setText(before);
   for (const std::string& status : statuses) ZhuanTai->setText(QString::fromStdString(status));
-  if (failure) return;  // ends without a message and without the refresh
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      qCDebug(lcFileOps, "delete ended with an error, without a message or a refresh: %s", e.what());
+    }
+    return;  // ends without a message and without the refresh
+  }
   FileToolButton9Click();
   if (progress.StopRequested())
     ZhuanTai->setText(QString::fromUtf8("删除已取消：已删除 %1 项，未删除 %2 项，其余保持原样。")

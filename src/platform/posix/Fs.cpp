@@ -206,6 +206,7 @@ LocalTime ToLocalTime(FileTime t) {
   lt.day = tm.tm_mday;
   lt.hour = tm.tm_hour;
   lt.minute = tm.tm_min;
+  lt.second = tm.tm_sec;
   return lt;
 }
 

@@ -94,6 +94,7 @@ LocalTime ToLocalTime(FileTime t) {
   lt.day = local.wDay;
   lt.hour = local.wHour;
   lt.minute = local.wMinute;
+  lt.second = local.wSecond;
   return lt;
 }
 
