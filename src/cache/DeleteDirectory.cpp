@@ -51,21 +51,24 @@ std::string Resolved(const std::string& path) {
 }
 
 // Empties one folder; the checks of WhyRefused have been passed by the top folder.
-void Empty(const std::string& dir) {
+void Empty(const std::string& dir, Progress* progress) {
   const uint32_t attributes = fs::GetAttributes(dir);
   if (attributes != fs::kInvalidAttributes)
     fs::SetAttributes(dir, attributes & ~(fs::kAttrReadOnly | fs::kAttrHidden | fs::kAttrSystem));
 
   fs::DirReader reader(dir);
   while (reader.Next()) {
+    if (progress && progress->StopRequested()) return;
     const std::string path = fs::JoinPath(dir, reader.Name());
+    if (progress) progress->Item(path);
     fs::EntryInfo info;
     if (!reader.Stat(info, false)) continue;
     if (info.IsLink() || reader.Type() == fs::EntryType::Link) {
       // The link goes, whatever it points at stays.
       fs::DeleteFile(path);
     } else if (info.IsDirectory()) {
-      Empty(path);
+      Empty(path, progress);
+      if (progress && progress->StopRequested()) return;
       fs::RemoveDirectory(path);
     } else if (!(info.attributes & fs::kAttrReadOnly)) {
       // A read-only file is left as it is (Windows refuses to delete it; the POSIX layer would
@@ -117,9 +120,9 @@ std::string RefusalText(CacheRefusal refusal) {
   return {};
 }
 
-bool DeleteDirectory(const std::string& dir) {
+bool DeleteDirectory(const std::string& dir, Progress* progress) {
   if (WhyRefused(dir) != CacheRefusal::None) return false;
-  Empty(dir);
+  Empty(dir, progress);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/Progress.h"
+
 // Emptying a browser cache folder. The folder's path is free text that the user can edit, and
 // the delete button asks no question, so a text that does not name a real cache folder is
 // refused and nothing is deleted.
@@ -29,7 +31,8 @@ std::string RefusalText(CacheRefusal refusal);
 // are cleared. Files are deleted as they are: a read-only file stays, and so does every folder
 // above it. Links met inside are removed as links, never followed. Every entry is tried whatever
 // happened to the ones before, and nothing is reported. Returns false, having deleted nothing,
-// when the folder is refused (see WhyRefused); true otherwise.
-bool DeleteDirectory(const std::string& dir);
+// when the folder is refused (see WhyRefused); true otherwise. `progress` (may be null) hears of
+// each entry and may stop the emptying between entries: what was not reached stays.
+bool DeleteDirectory(const std::string& dir, Progress* progress = nullptr);
 
 }  // namespace zelvo
