@@ -27,6 +27,7 @@
 #include "app/SkinWidgets.h"
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
+#include "cache/form/CacheTab.h"
 
 namespace zelvo {
 namespace {
@@ -323,6 +324,26 @@ void TFormMain::BuildLayout() {
     btnOpenFile = Place(Button(group, "btnOpenFile", "查看文件", false), 400, 97, 72, 24);
     page->addWidget(spSkinGroupBox2);
     spSkinPanel4 = Named(new QFrame(spSkinTabSheet3), "spSkinPanel4");
+    auto* found = Column(spSkinPanel4);
+    CacheListRows = new RowModel({Text("浏览器"), Text("配置文件"), Text("类型"), Text("文件数"),
+                                  Text("大小"), Text("状态"), Text("文件夹")},
+                                 true, this);
+    CacheListView =
+        ReportList(spSkinPanel4, "CacheListView", CacheListRows, true, {130, 150, 90, 70, 80, 110, 500});
+    FoundCaches = new CacheTab(CacheListRows, this);
+    found->addWidget(CacheListView, 1);
+    QHBoxLayout* status = nullptr;
+    auto* bar = Bar(spSkinPanel4, "CacheStatusBar", 24, status);
+    CacheGauge = Gauge(bar, "CacheGauge");
+    CacheGauge->setFixedWidth(176);
+    CacheStatus = RaisedLabel(bar, "CacheStatus", QString());
+    btnCacheCancel = Button(bar, "btnCacheCancel", "取消", false);
+    btnCacheCancel->setEnabled(false);
+    status->addWidget(CacheGauge);
+    status->addSpacing(6);
+    status->addWidget(CacheStatus, 1);
+    status->addWidget(btnCacheCancel);
+    found->addWidget(bar);
     page->addWidget(spSkinPanel4, 1);
   }
   PageControl1->addTab(spSkinTabSheet3, Text("浏览器缓存管理"));

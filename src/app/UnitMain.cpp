@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -55,6 +56,10 @@ void TFormMain::ConnectHandlers() {
   click(btnBatchRename, &TFormMain::btnBatchRenameClick);
   click(btnOpenFile, &TFormMain::btnOpenFileClick);
   click(btnDeleteCacheFile, &TFormMain::btnDeleteCacheFileClick);
+  click(btnCacheCancel, &TFormMain::btnCacheCancelClick);
+  auto* cacheEsc = new QShortcut(QKeySequence(Qt::Key_Escape), spSkinTabSheet3, nullptr, nullptr,
+                                 Qt::WidgetWithChildrenShortcut);
+  connect(cacheEsc, &QShortcut::activated, this, [this] { Guard([&] { btnCacheCancelClick(); }); });
   click(spSkinButton3, &TFormMain::spSkinButton3Click);
 }
 
@@ -81,6 +86,7 @@ void TFormMain::FormShow() {
   edtChrome->setText(QString::fromStdString(GetChromeCachePath(services_.registry)));
   PicDirectorPath->setText(QString::fromStdString(services_.programFolder));
   EditFilePath->setText(QString::fromStdString(services_.programFolder));
+  FindBrowserCachesForTab();
 }
 
 void TFormMain::PageControl1Change() {

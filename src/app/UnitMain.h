@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 
 namespace zelvo {
 
+class CacheTab;
 class RowModel;
 class THotKeySpy;
 class SidePanel;
@@ -69,6 +70,10 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
   void btnOpenFileClick();
   void btnDeleteCacheFileClick();
+  void btnCacheCancelClick();  // also Esc on the cache tab
+  // Finds every browser cache folder for the list of the cache tab and starts counting them
+  // (FormShow).
+  void FindBrowserCachesForTab();
 
   // ---- Methods of the window used by the handlers ----
   // Drive tree.
@@ -157,6 +162,13 @@ class TFormMain : public QWidget, public HotKeyOwner {
   QPushButton* btnDeleteCacheFile = nullptr;
   QPushButton* btnOpenFile = nullptr;
   QWidget* spSkinPanel4 = nullptr;
+  // Below the two rows: every cache folder found, and the progress and Cancel of long work.
+  QTableView* CacheListView = nullptr;
+  RowModel* CacheListRows = nullptr;
+  CacheTab* FoundCaches = nullptr;
+  QProgressBar* CacheGauge = nullptr;
+  QLabel* CacheStatus = nullptr;
+  QPushButton* btnCacheCancel = nullptr;
 
   // Tab 5, About.
   QWidget* spSkinPanel5 = nullptr;

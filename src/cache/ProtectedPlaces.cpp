@@ -82,16 +82,16 @@ std::vector<std::string> Forms(const std::string& path) {
   return forms;
 }
 
-bool AboveAny(const std::vector<std::string>& folderForms, const std::vector<std::string>& places,
-              std::string* which = nullptr) {
-  for (const std::string& place : places)
-    for (const std::string& placeForm : Forms(place))
-      for (const std::string& folderForm : folderForms)
-        if (SameOrAbove(folderForm, placeForm)) {
-          if (which) *which = place;
-          return true;
-        }
-  return false;
+// The place of `places` that the folder is, or else the first one it lies above; "" for none.
+std::string PlaceHit(const std::vector<std::string>& folderForms, const std::vector<std::string>& places) {
+  for (const bool exact : {true, false})
+    for (const std::string& place : places)
+      for (const std::string& placeForm : Forms(place))
+        for (const std::string& folderForm : folderForms)
+          if (exact ? (folderForm.size() == placeForm.size() && SameOrAbove(folderForm, placeForm))
+                    : SameOrAbove(folderForm, placeForm))
+            return place;
+  return {};
 }
 
 bool IsRootForm(const std::string& form) {
@@ -122,11 +122,12 @@ std::string WhyProtected(const std::string& folder, const ProtectedPlaces& place
   for (const std::string& form : forms)
     if (IsRootForm(form)) return "不能清空磁盘或文件系统的根目录";
   if (fs::IsDirectory(folder) && IsVolumeRoot(folder)) return "不能清空磁盘或文件系统的根目录";
-  if (AboveAny(forms, places.homes)) return "不能清空用户主文件夹或它的上级文件夹";
-  std::string which;
-  if (AboveAny(forms, places.standard, &which)) return "不能清空用户的标准文件夹或它的上级文件夹: " + which;
-  if (AboveAny(forms, places.system, &which)) return "不能清空系统文件夹或它的上级文件夹: " + which;
-  if (AboveAny(forms, {places.programFolder})) return "不能清空本程序所在的文件夹或它的上级文件夹";
+  if (!PlaceHit(forms, places.homes).empty()) return "不能清空用户主文件夹或它的上级文件夹";
+  if (const std::string which = PlaceHit(forms, places.standard); !which.empty())
+    return "不能清空用户的标准文件夹或它的上级文件夹: " + which;
+  if (const std::string which = PlaceHit(forms, places.system); !which.empty())
+    return "不能清空系统文件夹或它的上级文件夹: " + which;
+  if (!PlaceHit(forms, {places.programFolder}).empty()) return "不能清空本程序所在的文件夹或它的上级文件夹";
   return {};
 }
 

@@ -1,5 +1,8 @@
 #include "platform/KnownFolders.h"
 
+// windows.h comes before the headers that build on it.
+#include <windows.h>
+//
 #include <shlobj.h>
 
 #include "platform/Environment.h"

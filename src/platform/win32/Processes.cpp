@@ -1,5 +1,8 @@
 #include "platform/Processes.h"
 
+// windows.h comes before the headers that build on it.
+#include <windows.h>
+//
 #include <tlhelp32.h>
 
 #include "platform/win32/WinText.h"
