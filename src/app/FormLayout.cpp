@@ -96,7 +96,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, bool
 
 // A report-style list over `model`: grid lines, whole rows selected, texts not edited in place,
 // the given column widths.
-QTableView* ReportList(QWidget* parent, const char* name, RowModel* model, bool severalRows,
+QTableView* ReportList(QWidget* parent, const char* name, QAbstractItemModel* model, bool severalRows,
                        std::initializer_list<int> columnWidths) {
   auto* view = Named(new QTableView(parent), name);
   view->setModel(model);
@@ -328,9 +328,12 @@ void TFormMain::BuildLayout() {
     CacheListRows = new RowModel({Text("浏览器"), Text("配置文件"), Text("类型"), Text("文件数"),
                                   Text("大小"), Text("状态"), Text("文件夹")},
                                  true, this);
-    CacheListView =
-        ReportList(spSkinPanel4, "CacheListView", CacheListRows, true, {130, 150, 90, 70, 80, 110, 500});
     FoundCaches = new CacheTab(CacheListRows, this);
+    CacheListView = ReportList(spSkinPanel4, "CacheListView", FoundCaches->Sorted(), true,
+                               {130, 150, 90, 70, 80, 110, 500});
+    // Found order until a header is clicked.
+    CacheListView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    CacheListView->setSortingEnabled(true);
     found->addWidget(CacheListView, 1);
     QHBoxLayout* status = nullptr;
     auto* bar = Bar(spSkinPanel4, "CacheStatusBar", 24, status);

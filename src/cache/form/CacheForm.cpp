@@ -57,7 +57,7 @@ void ShowProgress(QProgressBar* gauge, QLabel* status, const char* doing, const 
 }  // namespace
 
 void TFormMain::FindBrowserCachesForTab() {
-  FoundCaches->Find(CacheRoots::FromEnvironment());
+  FoundCaches->Find(CacheRoots::FromEnvironment(), CacheStatus);
 #ifndef _WIN32
   // Without a Chrome entry in the registry stand-in, the Chrome row shows Chrome's real cache
   // folder where there is one.

@@ -1,5 +1,6 @@
 #include "cache/form/CacheTab.h"
 
+#include <QLabel>
 #include <QMetaObject>
 
 #include "app/QtGlue.h"
@@ -24,7 +25,23 @@ class StopFlag final : public Progress {
 
 }  // namespace
 
-CacheTab::CacheTab(RowModel* rows, QObject* parent) : QObject(parent), rows_(rows) {}
+CacheTab::CacheTab(RowModel* rows, QObject* parent) : QObject(parent), rows_(rows) {
+  sorted_.setSourceModel(rows_);
+  sorted_.setSortCaseSensitivity(Qt::CaseInsensitive);
+}
+
+bool CacheTab::SortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  // The files (column 3) and size (column 4) columns sort by the counts; a row not yet counted
+  // comes first.
+  const int column = left.column();
+  if (column == 3 || column == 4) {
+    const Entry& a = tab_.entries_.at(static_cast<std::size_t>(left.row()));
+    const Entry& b = tab_.entries_.at(static_cast<std::size_t>(right.row()));
+    if (a.counted != b.counted) return !a.counted;
+    return column == 3 ? a.tally.files < b.tally.files : a.tally.bytes < b.tally.bytes;
+  }
+  return QSortFilterProxyModel::lessThan(left, right);
+}
 
 CacheTab::~CacheTab() {
   StopCounting();
@@ -36,8 +53,9 @@ std::string CacheTab::Label(const BrowserCache& cache) {
   return label + " " + CacheKindText(cache.kind);
 }
 
-void CacheTab::Find(const CacheRoots& roots) {
+void CacheTab::Find(const CacheRoots& roots, QLabel* status) {
   StopCounting();
+  summary_ = status;
   entries_.clear();
   for (BrowserCache& cache : FindBrowserCaches(roots)) entries_.push_back({std::move(cache), {}, false, {}});
   CheckRunning();
@@ -45,10 +63,22 @@ void CacheTab::Find(const CacheRoots& roots) {
   for (std::size_t i = 0; i < entries_.size(); ++i) rows[i].listedName = ToQ(entries_[i].cache.path);
   rows_->Reset(std::move(rows));
   for (int i = 0; i < static_cast<int>(entries_.size()); ++i) ShowRow(i);
+  if (summary_) summary_->setText(QString::fromUtf8("正在统计缓存文件夹的大小..."));
   StartCounting();
+  ShowSummary();
+}
+
+void CacheTab::ShowSummary() {
+  if (!summary_ || !AllCounted()) return;
+  uint64_t bytes = 0;
+  for (const Entry& e : entries_) bytes += e.tally.bytes;
+  summary_->setText(QString::fromUtf8("找到 ") + QString::number(entries_.size()) +
+                    QString::fromUtf8(" 个缓存文件夹, 共 ") + ToQ(FormatSize(bytes)));
+  summary_ = nullptr;
 }
 
 void CacheTab::Refresh() {
+  summary_ = nullptr;
   StopCounting();
   CheckRunning();
   for (Entry& e : entries_) e.counted = false;
@@ -110,6 +140,7 @@ void CacheTab::StartCounting() {
             entries_[i].tally = tally;
             entries_[i].counted = true;
             ShowRow(static_cast<int>(i));
+            ShowSummary();
           },
           Qt::QueuedConnection);
     }

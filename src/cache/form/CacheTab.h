@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QSortFilterProxyModel>
+
+class QLabel;
 #include <atomic>
 #include <string>
 #include <thread>
@@ -31,8 +34,9 @@ class CacheTab : public QObject {
   CacheTab(RowModel* rows, QObject* parent);
   ~CacheTab() override;
 
-  // Finds the caches below `roots`, shows them unticked, and starts counting them.
-  void Find(const CacheRoots& roots);
+  // Finds the caches below `roots`, shows them unticked, and starts counting them; `status`
+  // says so, and once all are counted, how many were found and how much they hold.
+  void Find(const CacheRoots& roots, QLabel* status);
   // Looks again whether each browser runs, and counts every folder again.
   void Refresh();
   // Stops the counting and waits for its thread.
@@ -45,17 +49,34 @@ class CacheTab : public QObject {
   bool AllCounted() const;
   // "Chrome Default 缓存": what a row is called in the notices.
   static std::string Label(const BrowserCache& cache);
+  // The rows as the list shows them: sorted by the column whose header was clicked, the number
+  // of files and the size as numbers.
+  QSortFilterProxyModel* Sorted() { return &sorted_; }
 
  private:
   void ShowRow(int row);
+  void ShowSummary();
   void StartCounting();
   void CheckRunning();
 
+  class SortModel : public QSortFilterProxyModel {
+   public:
+    explicit SortModel(const CacheTab& tab) : tab_(tab) {}
+
+   protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+   private:
+    const CacheTab& tab_;
+  };
+
   RowModel* rows_;
+  SortModel sorted_{*this};
   std::vector<Entry> entries_;
   std::thread counter_;
   std::atomic<bool> stop_{false};
   uint64_t generation_ = 0;
+  QLabel* summary_ = nullptr;  // shows the summary of the first count, then nothing more
 };
 
 }  // namespace zelvo

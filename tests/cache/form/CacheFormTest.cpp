@@ -1,10 +1,12 @@
 // The cache tab's buttons through the window: a fake shell and fake message boxes, real folders.
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -326,6 +328,8 @@ class CacheFormTest : public QObject {
     w.form->show();  // FormShow finds the caches
     QTRY_VERIFY(w.form->FoundCaches->AllCounted());
     QCOMPARE(w.form->CacheListRows->rowCount(), int(fake.laid.size()));
+    QCOMPARE(w.Status(), "找到 " + std::to_string(fake.laid.size()) + " 个缓存文件夹, 共 " +
+                             FormatSize(fake.laid.size() * test::BrowserHome::kBytesPerCache));
     for (int row = 0; row < w.form->CacheListRows->rowCount(); ++row) {
       const Row& r = w.form->CacheListRows->At(row);
       QVERIFY(!r.checked);
@@ -420,6 +424,47 @@ class CacheFormTest : public QObject {
     QVERIFY(fake.laid.at(0).path.ends_with("Default/Cache/Cache_Data"));
   }
 #endif
+
+  // A header click sorts the list; files and sizes sort as numbers (9 KB before 10 MB before
+  // 2 GB), and a second click reverses.
+  void theListSortsByAnyColumnSizesAsNumbers() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    test::WriteFile(fs::JoinPath(fake.laid.at(1).path, "nine"), std::string(9 * 1024, 'n'));
+    test::MakeSparseFile(fs::JoinPath(fake.laid.at(2).path, "ten"), 10ull << 20);
+    test::MakeSparseFile(fs::JoinPath(fake.laid.at(3).path, "two"), 2ull << 30);
+    Window w;
+    w.form->FindBrowserCachesForTab();
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    QAbstractItemModel* shown = w.form->CacheListView->model();
+    auto sizes = [&] {
+      std::vector<uint64_t> bytes;
+      for (int row = 0; row < shown->rowCount(); ++row)
+        bytes.push_back(
+            w.Entry(w.form->FoundCaches->Sorted()->mapToSource(shown->index(row, 0)).row()).tally.bytes);
+      return bytes;
+    };
+    auto* header = w.form->CacheListView->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(4) + 5, 5));
+    std::vector<uint64_t> ascending = sizes();
+    QVERIFY(std::is_sorted(ascending.begin(), ascending.end()));
+    QCOMPARE(ascending.back(), (2ull << 30) + 300);
+    QCOMPARE(shown->index(shown->rowCount() - 1, 4).data().toString(), QStringLiteral("2.00 GB"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(4) + 5, 5));
+    std::vector<uint64_t> descending = sizes();
+    QVERIFY(std::is_sorted(descending.rbegin(), descending.rend()));
+    // By browser name, as text.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, 5));
+    QString previous;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+      const QString name = shown->index(row, 0).data().toString();
+      QVERIFY(QString::compare(previous, name, Qt::CaseInsensitive) <= 0);
+      previous = name;
+    }
+  }
 
   // Cancel (the button, or Esc) while the folders are emptied stops within the folder being
   // emptied; the status says what was freed and what was not; no closing notice.
