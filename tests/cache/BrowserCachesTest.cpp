@@ -233,6 +233,32 @@ TEST(RunningBrowsers, ProgramFileNamesTellTheBrowser) {
   for (const auto& c : cases) EXPECT_EQ(BrowserOfProgram(c.executable), c.browser) << c.executable;
 }
 
+TEST(RunningBrowsers, ALiveProcessNamedLikeTheBrowserMarksOnlyThatBrowser) {
+  TempDir tmp;
+  BrowserHome home(tmp.Path());
+#ifdef _WIN32
+  home.Windows();
+#else
+  home.LinuxNative();
+#endif
+  const std::vector<BrowserCache> caches = FindBrowserCaches(home.Roots());
+  for (const char* program : {"chrome", "firefox"}) {
+    test::StandIn browser(tmp.Path(), program);
+    ASSERT_NE(browser.Pid(), 0u) << program;
+    const std::vector<ProcessInfo> processes = UserProcesses();
+    const std::string running = BrowserOfProgram(program);
+    for (const BrowserCache& c : caches) {
+      const std::string why = WhyInUse(c, processes);
+      if (c.browser == running)
+        EXPECT_NE(why.find(std::to_string(browser.Pid())), std::string::npos) << c.path << ": " << why;
+      else
+        EXPECT_EQ(why, "") << c.path;
+    }
+    browser.Stop();
+    for (const BrowserCache& c : caches) EXPECT_EQ(WhyInUse(c, UserProcesses()), "") << c.path;
+  }
+}
+
 #ifndef _WIN32
 // A process id that no process has: a child that has ended and been waited for.
 pid_t DeadPid() {
@@ -247,27 +273,6 @@ BrowserCache CacheOf(const std::vector<BrowserCache>& caches, const std::string&
     if (c.browser == browser) return c;
   ADD_FAILURE() << "no cache of " << browser;
   return {};
-}
-
-TEST(RunningBrowsers, ALiveProcessNamedLikeTheBrowserMarksOnlyThatBrowser) {
-  TempDir tmp;
-  BrowserHome home(tmp.Path());
-  home.LinuxNative();
-  const std::vector<BrowserCache> caches = FindBrowserCaches(home.Roots());
-  for (const char* program : {"chrome", "firefox"}) {
-    test::StandIn browser(tmp.Path(), program);
-    const std::vector<ProcessInfo> processes = UserProcesses();
-    const std::string running = BrowserOfProgram(program);
-    for (const BrowserCache& c : caches) {
-      const std::string why = WhyInUse(c, processes);
-      if (c.browser == running)
-        EXPECT_NE(why.find(std::to_string(browser.Pid())), std::string::npos) << c.path << ": " << why;
-      else
-        EXPECT_EQ(why, "") << c.path;
-    }
-    browser.Stop();
-    for (const BrowserCache& c : caches) EXPECT_EQ(WhyInUse(c, UserProcesses()), "") << c.path;
-  }
 }
 
 // The browsers' locks: held while the process they name lives; a stale one does not count.

@@ -112,6 +112,13 @@ class FakeHomeEnvironment {
 #endif
 };
 
+// A path as a JSON string holds it (without the quotes).
+std::string JsonPath(const std::string& path) {
+  std::string escaped;
+  for (char ch : path) escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+  return escaped;
+}
+
 std::vector<LaidCache> LayHome(BrowserHome& home) {
 #ifdef _WIN32
   return home.Windows();
@@ -134,12 +141,7 @@ TEST(CliCaches, ListsEveryCacheFoundAfterTheRegistryLookups) {
   EXPECT_EQ(r.out.find(R"({"browser":"Internet Explorer","path":)"), 0u) << r.out;
   EXPECT_NE(r.out.find("\n{\"browser\":\"Chrome\",\"path\":"), std::string::npos) << r.out;
   for (const LaidCache& c : laid) {
-    std::string path = c.path;
-#ifdef _WIN32
-    std::string escaped;
-    for (char ch : path) escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
-    path = escaped;
-#endif
+    const std::string path = JsonPath(c.path);
     const std::string line = R"({"browser":")" + c.browser + R"(","profile":")" + c.profile +
                              R"(","kind":")" + c.kind + R"(","path":")" + path +
                              R"(","files":3,"size":300,"running":false})";
@@ -201,7 +203,6 @@ TEST(CliEmptyCache, EmptiesOneBrowsersCachesAndNothingElse) {
   for (const std::string& keeper : home.Keepers()) EXPECT_EQ(ReadFile(keeper), keeper);
 }
 
-#ifndef _WIN32
 TEST(CliEmptyCache, ARunningBrowserIsRefusedAndKeepsItsCaches) {
   TempDir dir;
   BrowserHome home(dir / "fake");
@@ -211,7 +212,7 @@ TEST(CliEmptyCache, ARunningBrowserIsRefusedAndKeepsItsCaches) {
 
   CliResult r = RunCli({"caches", "--json"});
   for (const LaidCache& c : laid)
-    EXPECT_NE(r.out.find(R"(","path":")" + c.path + R"(","files":3,"size":300,"running":)" +
+    EXPECT_NE(r.out.find(R"(","path":")" + JsonPath(c.path) + R"(","files":3,"size":300,"running":)" +
                          (c.browser == "chrome" ? "true" : "false")),
               std::string::npos)
         << c.path << "\n"
@@ -225,7 +226,6 @@ TEST(CliEmptyCache, ARunningBrowserIsRefusedAndKeepsItsCaches) {
       << r.err;
   for (const LaidCache& c : laid) EXPECT_TRUE(fs::Exists(fs::JoinPath(c.path, "data_0"))) << c.path;
 }
-#endif
 
 // A folder given by hand that is a protected place, or lies above one, is refused.
 TEST(CliEmptyCache, ProtectedPlacesAreRefusedWithTheirReason) {

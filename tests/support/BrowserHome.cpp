@@ -2,7 +2,9 @@
 
 #include "support/TempDir.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,24 +175,59 @@ StandIn::StandIn(const std::string& scratch, const std::string& program) {
   const std::string file = fs::JoinPath(bin, program);
   MakeDirs(bin);
   if (!fs::IsFile(file) && !fs::CopyFile("/bin/sleep", file, true)) return;
-  pid_ = fork();
-  if (pid_ == 0) {
+  const pid_t pid = fork();
+  if (pid == 0) {
     execl(file.c_str(), program.c_str(), "60", static_cast<char*>(nullptr));
     _exit(127);
   }
+  if (pid < 0) return;
+  pid_ = static_cast<uint64_t>(pid);
   // Until the child runs the copy, its exe link names the test program.
   for (int i = 0; i < 500; ++i) {
     std::string exe;
-    if (fs::ReadLink("/proc/" + std::to_string(pid_) + "/exe", exe) && exe == file) break;
+    if (fs::ReadLink("/proc/" + std::to_string(pid) + "/exe", exe) && exe == file) break;
     usleep(10000);
   }
 }
 
 void StandIn::Stop() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
-  pid_ = -1;
+  if (pid_ == 0) return;
+  kill(static_cast<pid_t>(pid_), SIGKILL);
+  waitpid(static_cast<pid_t>(pid_), nullptr, 0);
+  pid_ = 0;
+}
+#else
+StandIn::StandIn(const std::string& scratch, const std::string& program) {
+  const std::string bin = fs::JoinPath(scratch, "bin");
+  const std::string file = fs::JoinPath(bin, program + ".exe");
+  MakeDirs(bin);
+  wchar_t system[MAX_PATH] = {};
+  GetSystemDirectoryW(system, MAX_PATH);
+  const std::wstring ping = std::wstring(system) + L"\\ping.exe";
+  const int n = MultiByteToWideChar(CP_UTF8, 0, file.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, file.c_str(), -1, wide.data(), n);
+  wide.resize(wcslen(wide.c_str()));
+  if (!CopyFileW(ping.c_str(), wide.c_str(), TRUE)) return;
+  std::wstring command = L"\"" + wide + L"\" -n 60 127.0.0.1";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(wide.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &info))
+    return;
+  CloseHandle(info.hThread);
+  process_ = info.hProcess;
+  pid_ = info.dwProcessId;
+}
+
+void StandIn::Stop() {
+  if (!process_) return;
+  TerminateProcess(process_, 1);
+  WaitForSingleObject(process_, 5000);
+  CloseHandle(process_);
+  process_ = nullptr;
+  pid_ = 0;
 }
 #endif
 

@@ -3,6 +3,7 @@
 // A fake home in a temporary folder, laid out as the browsers lay theirs out, for the cache
 // finder's tests, the cache tab's tests and the screenshot: Linux native, Snap and Flatpak
 // installs, and Windows' %LOCALAPPDATA% / %APPDATA%.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,9 @@ class BrowserHome {
   std::vector<std::string> keepers_;
 };
 
-#ifndef _WIN32
-// A running browser, stood in for by a child process: a copy of sleep named like the browser's
-// program (in `scratch`/bin), started with a long sleep and killed when the object goes.
+// A running browser, stood in for by a child process whose program file is named like the
+// browser's: a copy of sleep (POSIX) or of the system's ping.exe (Windows) in `scratch`/bin,
+// started so that it runs for a minute, and ended when the object goes.
 class StandIn {
  public:
   StandIn(const std::string& scratch, const std::string& program);
@@ -61,11 +62,13 @@ class StandIn {
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
   void Stop();
-  int Pid() const { return pid_; }
+  uint64_t Pid() const { return pid_; }
 
  private:
-  int pid_ = -1;
-};
+  uint64_t pid_ = 0;
+#ifdef _WIN32
+  void* process_ = nullptr;
 #endif
+};
 
 }  // namespace zelvo::test
