@@ -24,6 +24,10 @@ FolderTally TallyFolder(const std::string& folder, Progress* progress) {
         continue;
       }
       while (reader.Next()) {
+        if (progress && progress->StopRequested()) {
+          tally.complete = false;
+          return tally;
+        }
         fs::EntryInfo info;
         const std::string path = fs::JoinPath(dir, reader.Name());
         if (!reader.Stat(info, false)) {

@@ -209,11 +209,12 @@ StandIn::StandIn(const std::string& scratch, const std::string& program) {
   MultiByteToWideChar(CP_UTF8, 0, file.c_str(), -1, wide.data(), n);
   wide.resize(wcslen(wide.c_str()));
   if (!CopyFileW(ping.c_str(), wide.c_str(), TRUE)) return;
+  // No console: one would bring a console host that outlives the test and holds its output.
   std::wstring command = L"\"" + wide + L"\" -n 60 127.0.0.1";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(wide.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+  if (!CreateProcessW(wide.c_str(), command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
                       nullptr, &startup, &info))
     return;
   CloseHandle(info.hThread);
