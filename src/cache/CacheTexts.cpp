@@ -38,17 +38,31 @@ std::string CacheKindText(const std::string& kind) {
   return kind;
 }
 
-std::string ConfirmEmptyText(const std::vector<FolderToEmpty>& folders) {
-  std::string text = "确定要清空下列文件夹吗? 其中的文件将被永久删除:\n";
+namespace {
+
+// "2 个文件夹, 60 个文件, 8.6 MB"
+std::string TotalText(const std::vector<FolderToEmpty>& folders) {
   uint64_t files = 0, bytes = 0;
   for (const FolderToEmpty& f : folders) {
-    text += "\n" + f.path + "\n    " + FormatThousands(f.files) + " 个文件, " + FormatSize(f.bytes);
     files += f.files;
     bytes += f.bytes;
   }
-  text += "\n\n共 " + std::to_string(folders.size()) + " 个文件夹, " + FormatThousands(files) + " 个文件, " +
-          FormatSize(bytes);
-  return text;
+  return std::to_string(folders.size()) + " 个文件夹, " + FormatThousands(files) + " 个文件, " +
+         FormatSize(bytes);
+}
+
+}  // namespace
+
+std::string ConfirmEmptyText(const std::vector<FolderToEmpty>& folders) {
+  std::string text = "确定要清空下列文件夹吗? 其中的文件将被永久删除:\n";
+  for (const FolderToEmpty& f : folders)
+    text += "\n" + f.label + ":\n" + f.path + "\n    " + FormatThousands(f.files) + " 个文件, " +
+            FormatSize(f.bytes);
+  return text + "\n\n共 " + TotalText(folders);
+}
+
+std::string CountedText(const std::vector<FolderToEmpty>& folders) {
+  return "统计完成: " + TotalText(folders);
 }
 
 std::string FreedText(uint64_t bytes, std::size_t folders) {

@@ -28,14 +28,18 @@ std::string CacheKindText(const std::string& kind);
 
 // One folder that "删除" is about to empty, with what it holds.
 struct FolderToEmpty {
+  std::string label;  // what it is ("Chrome Default 缓存", "Internet Explorer")
   std::string path;
   uint64_t files = 0;
   uint64_t bytes = 0;
 };
 
-// The question before emptying: each folder with its number of files and their size, then the
-// total.
+// The question before emptying: each folder, with what it is, its number of files and their
+// size, then the total.
 std::string ConfirmEmptyText(const std::vector<FolderToEmpty>& folders);
+
+// The status once the folders are counted: "统计完成: 2 个文件夹, 60 个文件, 8.6 MB".
+std::string CountedText(const std::vector<FolderToEmpty>& folders);
 
 // The status after emptying: how much space was freed, from how many folders.
 std::string FreedText(uint64_t bytes, std::size_t folders);

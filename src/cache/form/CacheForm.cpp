@@ -148,7 +148,9 @@ void TFormMain::btnDeleteCacheFileClick() {
       return;
     }
     std::vector<FolderToEmpty> folders;
-    for (const Target& t : targets) folders.push_back({t.path, t.before.files, t.before.bytes});
+    for (const Target& t : targets) folders.push_back({t.label, t.path, t.before.files, t.before.bytes});
+    CacheGauge->setValue(0);
+    CacheStatus->setText(ToQ(CountedText(folders)));
     if (!services_.dialogs.AskYesNoDefaultNo(ConfirmEmptyText(folders), kApplicationTitle)) {
       CacheGauge->setValue(0);
       CacheStatus->setText(QString::fromUtf8("没有删除任何文件"));

@@ -233,8 +233,8 @@ class CacheFormTest : public QObject {
     QCOMPARE(w.world.dialogs.shown.at(0).caption, std::string(kApplicationTitle));
     const std::string question = w.world.dialogs.shown.at(0).text;
     // Internet Explorer's folder first, each with its count and size, then the total.
-    const std::size_t iePart = question.find(ie.dir + "\n    2 个文件, 5 B");
-    const std::size_t chromePart = question.find(chrome.dir + "\n    3 个文件, 2.0 KB");
+    const std::size_t iePart = question.find("Internet Explorer:\n" + ie.dir + "\n    2 个文件, 5 B");
+    const std::size_t chromePart = question.find("Chrome浏览器:\n" + chrome.dir + "\n    3 个文件, 2.0 KB");
     QVERIFY2(iePart != std::string::npos && chromePart != std::string::npos && iePart < chromePart,
              question.c_str());
     QVERIFY2(question.find("共 2 个文件夹, 5 个文件, 2.0 KB") != std::string::npos, question.c_str());
