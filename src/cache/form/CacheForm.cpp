@@ -35,6 +35,7 @@ void OpenFolderOf(const QLineEdit* edit, Shell& shell) {
 struct Target {
   std::string label;  // what the notices call it
   std::string path;
+  BrowserCache cache;  // the browser whose cache it is (browser "" for Internet Explorer's row)
   FolderTally before;
   FolderTally after;
   bool reached = false;  // the emptying got to it and went through it to the end
@@ -98,7 +99,8 @@ void TFormMain::btnDeleteCacheFileClick() {
     if (!why.empty())
       refused.push_back(RefusedLine(FromQ(box->text()), why));
     else
-      targets.push_back({FromQ(box->text()), dir, {}, {}, false});
+      targets.push_back(
+          {FromQ(box->text()), dir, {browser ? browser : "", "", kKindCache, dir, {}}, {}, {}, false});
   };
   classicRow(IEBrowser, edtIECachePath, nullptr);
   classicRow(ChromeBrowser, edtChrome, "chrome");
@@ -109,7 +111,7 @@ void TFormMain::btnDeleteCacheFileClick() {
     if (!why.empty())
       refused.push_back(RefusedLine(CacheTab::Label(cache), why));
     else
-      targets.push_back({CacheTab::Label(cache), cache.path, {}, {}, false});
+      targets.push_back({CacheTab::Label(cache), cache.path, cache, {}, {}, false});
   }
 
   if (!targets.empty()) {
@@ -157,6 +159,14 @@ void TFormMain::btnDeleteCacheFileClick() {
       FoundCaches->Refresh();
       return;
     }
+    // A browser started while the question waited is not emptied either.
+    const std::vector<ProcessInfo> nowRunning = UserProcesses();
+    std::erase_if(targets, [&](const Target& t) {
+      if (t.cache.browser.empty()) return false;
+      const std::string why = WhyInUse(t.cache, nowRunning);
+      if (!why.empty()) refused.push_back(RefusedLine(t.label, why));
+      return !why.empty();
+    });
 
     WindowProgress emptying;
     uint64_t totalFiles = 0, totalBytes = 0;

@@ -414,6 +414,32 @@ class CacheFormTest : public QObject {
     QVERIFY(w.Notice().find("Chrome浏览器: 未删除 - 浏览器正在运行") != std::string::npos);
   }
 
+  // A browser started while the question waits is not emptied: its rows are skipped with the
+  // reason, the others go.
+  void aBrowserStartedDuringTheQuestionIsSkipped() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    Window w;
+    w.form->FindBrowserCachesForTab();
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    const std::vector<std::string> ticked =
+        w.Tick([](const BrowserCache& c) { return c.browser == "firefox" || c.browser == "brave"; });
+    QCOMPARE(ticked.size(), size_t(3));
+    w.Set(false, "", false, "");
+    std::unique_ptr<test::StandIn> firefox;
+    w.world.dialogs.onAsk = [&] { firefox = std::make_unique<test::StandIn>(tmp.Path(), "firefox"); };
+    w.form->btnDeleteCacheFileClick();
+    QVERIFY(firefox && firefox->Pid() != 0);
+    for (const test::LaidCache& c : fake.laid)
+      if (c.browser == "firefox") QVERIFY2(fake.Untouched(c.path), c.path.c_str());
+    QVERIFY(!fake.Untouched(ticked[0]));  // Brave's, listed first
+    const std::string notice = w.Notice();
+    QVERIFY2(notice.find("\nFirefox abcd1234.default-release 缓存: 未删除 - 浏览器正在运行 (进程 " +
+                         std::to_string(firefox->Pid())) != std::string::npos,
+             notice.c_str());
+    QCOMPARE(w.Status(), FreedText(300, 1));
+  }
+
   // Linux: without a Chrome entry in the registry stand-in, the Chrome edit shows the real cache.
   void chromeEditShowsTheRealChromeCache() {
     test::TempDir tmp;
