@@ -6,9 +6,10 @@
 // Makes a folder of N files (10,000 by default: pictures, programs, text and short files with
 // mixed signatures, and a few sparse files of several GiB) unless --dir names an existing one,
 // then times, best of R runs each, interleaved, with the folder in the cache:
-//   bare      readdir() and, for every entry that is not a folder, open + read 5 bytes + close
+//   bare      readdir() and, for every entry that is not a folder, open + read 32 bytes + close
 //   scan      ScanFolder alone: the scan lines that the analysis starts from
-//   analyse   AnalysePictureFolder: the folder scan and the type of every file
+//   analyse   AnalysePictureFolder: the folder scan and the type of every file (extended table)
+//   classic   the same with the classic table of ten signatures
 //   window    the "开始分析" button of the window: the analysis, then the rows
 //   file      file --mime-type -- every file of the folder
 // and prints the elapsed and CPU times (user + system; file's own from wait4) with the ratios.
@@ -63,6 +64,17 @@ void MakeFolder(const std::string& dir, long files) {
       "8BPS" + filler,
       "CWS" + filler,
       "plain text, nothing to see here\n" + filler,
+      "RIFF" + Bytes({0x1A, 0x20, 0, 0}) + "WEBPVP8 " + filler,
+      Bytes({0, 0, 0, 0x1C}) + "ftypheic" + Bytes({0, 0, 0, 0}) + "mif1heicmiaf" + filler,
+      Bytes({0, 0, 0, 0x1C}) + "ftypavif" + Bytes({0, 0, 0, 0}) + "avifmif1miaf" + filler,
+      Bytes({0xFF, 0x0A, 0xFA, 0x7F}) + filler,
+      Bytes({0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0, 0x68, 4, 0, 0, 0x16, 0, 0, 0}) + filler,
+      "MM" + Bytes({0, 0x2A, 0, 0, 0, 8}) + filler,
+      "8BPS" + Bytes({0, 2, 0, 0, 0, 0, 0, 0, 0, 3}) + filler,
+      "DDS " + Bytes({0x7C, 0, 0, 0, 7, 0x10}) + filler,
+      "qoif" + Bytes({0, 0, 1, 0, 0, 0, 1, 0, 4, 0}) + filler,
+      "RIFF" + Bytes({0x24, 0, 0, 0}) + "WAVEfmt " + filler,
+      Bytes({0, 0, 0, 0x18}) + "ftypmp42" + Bytes({0, 0, 0, 0}) + "mp42isom" + filler,
       "x",
       "",
   };
@@ -75,12 +87,12 @@ void MakeFolder(const std::string& dir, long files) {
   }
 }
 
-// The floor: every entry's first five bytes.
+// The floor: every entry's first 32 bytes, as many as the extended detection reads.
 long BareLoop(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (!d) return -1;
   long n = 0;
-  unsigned char head[5];
+  unsigned char head[32];
   while (struct dirent* e = readdir(d)) {
     if (e->d_type == DT_DIR) continue;
     const int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -145,6 +157,13 @@ int Main(int argc, char** argv) {
          for (const PictureRow& row : AnalysePictureFolder(folder).rows) typed += row.folder ? 0 : 1;
          return typed;
        }},
+      {"classic",
+       [&] {
+         long typed = 0;
+         for (const PictureRow& row : AnalysePictureFolder(folder, {}, PicDetection::Classic).rows)
+           typed += row.folder ? 0 : 1;
+         return typed;
+       }},
       {"window",
        [&] {
          form.PicDirectorPath->setText(QString::fromStdString(folder));
@@ -165,6 +184,7 @@ int Main(int argc, char** argv) {
   ratio("file / analyse", "file", "analyse", "(goal >= 30)");
   ratio("analyse / bare", "analyse", "bare", "(goal <= 1.5)");
   ratio("window / analyse", "window", "analyse", "");
+  ratio("classic / bare", "classic", "bare", "");
   ratio("file / bare", "file", "bare", "");
   ratio("scan / bare", "scan", "bare", "(the scan's share of the analysis)");
 

@@ -15,8 +15,15 @@ WindowProgress* running = nullptr;
 }  // namespace
 
 void WindowProgress::Total(uint64_t items, uint64_t bytes) {
+  if (totalsFixed_.load(std::memory_order_relaxed)) return;
   totalItems_.store(items, std::memory_order_relaxed);
   totalBytes_.store(bytes, std::memory_order_relaxed);
+}
+
+void WindowProgress::SetTotals(uint64_t items, uint64_t bytes) {
+  totalItems_.store(items, std::memory_order_relaxed);
+  totalBytes_.store(bytes, std::memory_order_relaxed);
+  totalsFixed_.store(true, std::memory_order_relaxed);
 }
 
 void WindowProgress::Item(std::string_view path) {

@@ -35,6 +35,9 @@ class WindowProgress final : public Progress {
 
   void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
   WorkSnapshot Snapshot() const;
+  // Totals that the window knows better than each core call does (the sum over several entries):
+  // set before the work starts, later Total() calls of the core leave them as they are.
+  void SetTotals(uint64_t items, uint64_t bytes);
 
  private:
   std::atomic<uint64_t> items_{0};
@@ -42,6 +45,7 @@ class WindowProgress final : public Progress {
   std::atomic<uint64_t> totalItems_{0};
   std::atomic<uint64_t> totalBytes_{0};
   std::atomic<bool> stop_{false};
+  std::atomic<bool> totalsFixed_{false};
   mutable std::mutex currentMutex_;
   std::string current_;
 };

@@ -3,8 +3,10 @@
 // layouts so that enlarging the window widens the lists and status labels while the side panel
 // keeps its width.
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -100,6 +102,11 @@ QTableView* ReportList(QWidget* parent, const char* name, QAbstractItemModel* mo
                        std::initializer_list<int> columnWidths) {
   auto* view = Named(new QTableView(parent), name);
   view->setModel(model);
+  // A header click sorts by that column, a second one reverses; until then the rows stand in the
+  // order they were listed in.
+  view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  view->horizontalHeader()->setSortIndicatorShown(true);
+  view->setSortingEnabled(true);
   view->setShowGrid(true);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(severalRows ? QAbstractItemView::ExtendedSelection
@@ -120,7 +127,54 @@ QTableView* ReportList(QWidget* parent, const char* name, QAbstractItemModel* mo
   return view;
 }
 
+// The width a tab page needs for its widest row of fixed controls, and the height for its fixed
+// panels and a few list rows.
+constexpr int kMinimumPageWidth = 880;
+constexpr int kMinimumPageHeight = 260;
+
+// Gives an edit on a fixed panel the width the panel gains over its width at the first show (the
+// width of the pages then),
+// and moves the controls right of it by as much; below that width everything stays in place.
+class WidthFollower final : public QObject {
+ public:
+  WidthFollower(QWidget* panel, int panelWidth, QWidget* edit, std::vector<QWidget*> after)
+      : QObject(panel), panel_(panel), edit_(edit), panelWidth_(panelWidth), editWidth_(edit->width()) {
+    for (QWidget* w : after) after_.emplace_back(w, w->x());
+    panel->installEventFilter(this);
+    Follow();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) Follow();
+    return false;
+  }
+
+ private:
+  void Follow() {
+    const int gained = std::max(0, panel_->width() - panelWidth_);
+    edit_->resize(editWidth_ + gained, edit_->height());
+    for (auto& [w, x] : after_) w->move(x + gained, w->y());
+  }
+  QWidget* panel_;
+  QWidget* edit_;
+  int panelWidth_;
+  int editWidth_;
+  std::vector<std::pair<QWidget*, int>> after_;
+};
+
 }  // namespace
+
+void TFormMain::FinishLayout() {
+  QWidget* page = PageControl1->currentWidget();
+  const QSize chrome = size() - page->size();
+  setMinimumSize(chrome + QSize(kMinimumPageWidth, kMinimumPageHeight));
+  const int width = page->width();
+  new WidthFollower(Lgxxtool, width, EditFilePath, {BtnFindMaxFile, btnStop, spSkinButton1});
+  new WidthFollower(spSkinPanel2, width, PicDirectorPath, {btnFindPicType, spSkinButton2});
+  new WidthFollower(spSkinGroupBox2, width, edtIECachePath, {});
+  new WidthFollower(spSkinGroupBox2, width, edtChrome, {});
+}
 
 void TFormMain::BuildLayout() {
   setObjectName(QStringLiteral("FormMain"));
@@ -162,6 +216,7 @@ void TFormMain::BuildLayout() {
     TreeView1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TreeView1->header()->setStretchLastSection(false);
     TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree::KeepSelectionOnCurrent(TreeView1);
     ExPanel1->SetContent(TreeView1);
     auto* computer = tree::AddNode(TreeView1->invisibleRootItem(), Text("我的电脑"), tree::kComputerImage,
                                    tree::kComputerImage);
@@ -181,7 +236,8 @@ void TFormMain::BuildLayout() {
       button->setIcon(icons::ToolGlyph(glyph));
       button->setIconSize(QSize(21, 21));
       button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-      button->setFocusPolicy(Qt::NoFocus);
+      // Reached with Tab (Space presses it), with a visible focus frame.
+      button->setFocusPolicy(Qt::TabFocus);
       x += 38;
       return button;
     };
@@ -202,6 +258,8 @@ void TFormMain::BuildLayout() {
     auto* group = Column(GroupBox5);
     group->setContentsMargins(1, 1, 1, 1);
     ListView1Rows = new RowModel({Text("名称"), Text("大小(字节)"), Text("修改日期")}, false, this);
+    ListView1Rows->SetColumnKinds({ColumnKind::Text, ColumnKind::Number, ColumnKind::Time});
+    ListView1Rows->SetFoldersFirst(true);
     ListView1 = ReportList(GroupBox5, "ListView1", ListView1Rows, true, {180, 120, 190});
     group->addWidget(ListView1);
     right->addWidget(GroupBox5, 1);
@@ -220,8 +278,12 @@ void TFormMain::BuildLayout() {
     ZhuanTai = RaisedLabel(Panel130, "ZhuanTai", Text("状态栏"));
     SXxianshi = RaisedLabel(Panel130, "SXxianshi", QStringLiteral("     "));
     SXxianshi->setFixedWidth(119);
+    btnCancelWork = Button(Panel130, "btnCancelWork", "取消", true);
+    btnCancelWork->setToolTip(Text("取消正在进行的操作 (Esc)"));
+    btnCancelWork->hide();
     status->addWidget(Gauge1);
     status->addWidget(ZhuanTai, 1);
+    status->addWidget(btnCancelWork);
     status->addWidget(SXxianshi);
     page->addWidget(Panel130);
   }
@@ -244,6 +306,8 @@ void TFormMain::BuildLayout() {
     page->addWidget(Lgxxtool);
 
     MaxFilelistRows = new RowModel({Text("名称"), Text("大小(MB)"), Text("时间"), Text("路径")}, true, this);
+    MaxFilelistRows->SetColumnKinds(
+        {ColumnKind::Text, ColumnKind::Number, ColumnKind::Time, ColumnKind::Text});
     MaxFilelist = ReportList(spSkinTabSheet1, "MaxFilelist", MaxFilelistRows, false, {150, 60, 100, 700});
     page->addWidget(MaxFilelist, 1);
 
@@ -272,8 +336,25 @@ void TFormMain::BuildLayout() {
     spSkinButton2 = Place(Button(spSkinPanel2, "spSkinButton2", "查看文件", false), 777, 4, 75, 20);
     page->addWidget(spSkinPanel2);
 
+    // The choice of table, the count per type after an analysis, and Cancel while work runs.
+    QHBoxLayout* options = nullptr;
+    PicOptionsBar = Bar(spSkinTabSheet2, "PicOptionsBar", 24, options);
+    options->setContentsMargins(12, 0, 4, 2);
+    options->setSpacing(12);
+    PicClassicOnly = Named(new QCheckBox(Text("仅识别经典格式"), PicOptionsBar), "PicClassicOnly");
+    PicTypeCounts = RaisedLabel(PicOptionsBar, "PicTypeCounts", QString());
+    PicCancel = Button(PicOptionsBar, "PicCancel", "取消", true);
+    PicCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    PicCancel->setEnabled(false);
+    options->addWidget(PicClassicOnly);
+    options->addWidget(PicTypeCounts, 1);
+    options->addWidget(PicCancel);
+    page->addWidget(PicOptionsBar);
+
     PicFileListViewRows = new RowModel(
         {Text("名称"), Text("大小(字节)"), Text("时间"), Text("类型"), Text("路径")}, true, this);
+    PicFileListViewRows->SetColumnKinds(
+        {ColumnKind::Text, ColumnKind::Number, ColumnKind::Time, ColumnKind::Text, ColumnKind::Text});
     PicFileListView =
         ReportList(spSkinTabSheet2, "PicFileListView", PicFileListViewRows, false, {200, 76, 105, 60, 400});
     page->addWidget(PicFileListView, 1);
@@ -331,9 +412,6 @@ void TFormMain::BuildLayout() {
     FoundCaches = new CacheTab(CacheListRows, this);
     CacheListView = ReportList(spSkinPanel4, "CacheListView", FoundCaches->Sorted(), true,
                                {130, 150, 90, 70, 80, 110, 500});
-    // Found order until a header is clicked.
-    CacheListView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    CacheListView->setSortingEnabled(true);
     found->addWidget(CacheListView, 1);
     QHBoxLayout* status = nullptr;
     auto* bar = Bar(spSkinPanel4, "CacheStatusBar", 24, status);

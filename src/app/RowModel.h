@@ -18,16 +18,39 @@ struct Row {
   QString listedName;
 };
 
-// The rows of a report-style list. A listing replaces all rows with one reset.
+// How a column's texts compare when the list is sorted by it.
+enum class ColumnKind {
+  Text,    // as words, ignoring case
+  Number,  // a size, possibly with thousands separators; a blank sorts before every number
+  Time,    // a "YYYY-MM-DD HH:MM" time; a blank sorts before every time
+};
+
+// The rows of a report-style list. A listing replaces all rows with one reset. The rows are kept
+// in the order the list shows them: sorting reorders them here, so that a view row is a model
+// row, and a later Reset() or Append() keeps the chosen sort.
 class RowModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   RowModel(QStringList headers, bool checkable, QObject* parent = nullptr);
 
+  // How each column compares (Text for columns not named).
+  void SetColumnKinds(std::vector<ColumnKind> kinds) { kinds_ = std::move(kinds); }
+  // Drive and folder rows (image index 0..4) stay before file rows whichever column is sorted.
+  void SetFoldersFirst(bool foldersFirst) { foldersFirst_ = foldersFirst; }
+
   // Replaces every row at once.
   void Reset(std::vector<Row> rows);
   void Clear() { Reset({}); }
+  // Adds rows at the end, or at their places in the chosen sort.
+  void Append(std::vector<Row> rows);
+
+  // The column the rows are sorted by (-1: the order they were listed in) and its direction.
+  int SortColumn() const { return sortColumn_; }
+  Qt::SortOrder SortOrder() const { return sortOrder_; }
+  // Sorts the rows; selections and current rows of the views follow their rows. Column -1 keeps
+  // the listed order.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
   const std::vector<Row>& Rows() const { return rows_; }
   const Row& At(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
@@ -43,9 +66,18 @@ class RowModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
+  // Reorders rows_ by the chosen sort (stable: rows that compare equal keep their order).
+  void SortRows(std::vector<Row>& rows) const;
+  // The places in `rows` of the rows in sorted order.
+  std::vector<std::size_t> SortedOrder(const std::vector<Row>& rows) const;
+
   QStringList headers_;
   bool checkable_;
   std::vector<Row> rows_;
+  std::vector<ColumnKind> kinds_;
+  bool foldersFirst_ = false;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 }  // namespace zelvo

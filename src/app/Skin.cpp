@@ -141,6 +141,7 @@ QPushButton {
 }
 QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #c9ddf4); border-color: #3d7cc9; }
 QPushButton:pressed { background: #bcd3ee; }
+QPushButton:focus { border: 1px dotted #1f5fa8; }
 QPushButton:disabled { color: #8a98aa; background: #e9eef4; border-color: #b8c5d6; }
 #spSkinButton3 { border-radius: 0px; border: none; text-align: left; padding-left: 10px; color: #1d4f8c; }
 #spSkinButton3:hover { color: #0b6bd3; text-decoration: underline; }
@@ -148,6 +149,7 @@ QPushButton:disabled { color: #8a98aa; background: #e9eef4; border-color: #b8c5d
 QToolButton { background: transparent; border: 1px solid transparent; border-radius: 3px; }
 QToolButton:hover { background: #e4eefa; border-color: #7f9fc6; }
 QToolButton:pressed { background: #c9dcf2; border-color: #3d7cc9; }
+QToolButton:focus { border: 1px dotted #1f5fa8; }
 
 QLineEdit {
   background: #ffffff; border: 1px solid #9db3cf; border-radius: 2px; padding: 0px 3px;

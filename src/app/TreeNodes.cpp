@@ -1,5 +1,7 @@
 #include "app/TreeNodes.h"
 
+#include <QItemSelectionModel>
+
 #include "app/Icons.h"
 
 namespace zelvo::tree {
@@ -62,6 +64,21 @@ void FollowSelection(QTreeWidget* tree) {
   UpdateNodeImages(tree, previous, current);
   for (QTreeWidgetItem* n = previous; n && !IsAncestorOf(n, current); n = n->parent()) n->setExpanded(false);
   if (current) current->setExpanded(true);
+}
+
+void KeepSelectionOnCurrent(QTreeWidget* tree) {
+  // Queued: a click changes the selection first and the current node just after; the check runs
+  // once both are done.
+  QObject::connect(
+      tree->selectionModel(), &QItemSelectionModel::selectionChanged, tree,
+      [tree] {
+        const QModelIndex current = tree->currentIndex();
+        if (!current.isValid()) return;
+        const QModelIndexList selected = tree->selectionModel()->selectedIndexes();
+        if (selected.size() == 1 && selected.front() == current) return;
+        tree->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace zelvo::tree

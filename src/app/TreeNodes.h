@@ -38,4 +38,9 @@ void UpdateNodeImages(QTreeWidget* tree, QTreeWidgetItem* previous, QTreeWidgetI
 // finds the same node selected changes nothing.
 void FollowSelection(QTreeWidget* tree);
 
+// Keeps the tree's highlight on its current node, the node that is listed: a selection that a
+// mouse drag or release moves to another node (as when a collapsing branch slides another node
+// under the pointer) is put back on the current node.
+void KeepSelectionOnCurrent(QTreeWidget* tree);
+
 }  // namespace zelvo::tree

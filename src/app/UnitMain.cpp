@@ -11,9 +11,11 @@
 #include <QTreeWidget>
 
 #include "app/AboutView.h"
+#include "app/BackgroundWork.h"
 #include "app/MakerSite.h"
 #include "app/RowModel.h"
 #include "app/UnitCommonFunc.h"
+#include "pictures/PictureScan.h"
 
 namespace zelvo {
 
@@ -22,6 +24,7 @@ TFormMain* FormMain = nullptr;
 TFormMain::TFormMain(Services services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
   BuildLayout();
   ConnectHandlers();
+  ConnectKeysAndMenus();
   BuildHotKeys();
 }
 
@@ -54,6 +57,7 @@ void TFormMain::ConnectHandlers() {
   click(spSkinButton2, &TFormMain::spSkinButton2Click);
   doubleClick(PicFileListView, &TFormMain::PicFileListViewDblClick);
   click(btnBatchRename, &TFormMain::btnBatchRenameClick);
+  click(PicCancel, &TFormMain::PicCancelClick);
   click(btnOpenFile, &TFormMain::btnOpenFileClick);
   click(btnDeleteCacheFile, &TFormMain::btnDeleteCacheFileClick);
   click(btnCacheCancel, &TFormMain::btnCacheCancelClick);
@@ -73,11 +77,14 @@ void TFormMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  FinishLayout();
   Guard([this] { FormShow(); });
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
   if (Searching) StopSearch = 1;
+  // Long work stops at its next entry or chunk; its handler then finishes as after a Cancel.
+  StopBackgroundWork();
   QWidget::closeEvent(event);
 }
 

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -26,6 +27,8 @@ namespace zelvo {
 
 class CacheTab;
 class RowModel;
+struct PictureScan;
+struct WorkSnapshot;
 class THotKeySpy;
 class SidePanel;
 class AboutView;
@@ -67,6 +70,7 @@ class TFormMain : public QWidget, public HotKeyOwner {
   void spSkinButton2Click();  // pictures: open the file or folder
   void PicFileListViewDblClick();
   void btnBatchRenameClick();
+  void PicCancelClick();
 
   void btnOpenFileClick();
   void btnDeleteCacheFileClick();
@@ -74,6 +78,21 @@ class TFormMain : public QWidget, public HotKeyOwner {
   // Finds every browser cache folder for the list of the cache tab and starts counting them
   // (FormShow).
   void FindBrowserCachesForTab();
+
+  // Starts the window on `folder` (`zelvo FOLDER`): the tree expanded down to it, its rows
+  // listed. A folder that is not there lists the deepest part of its path that is.
+  void ShowFolder(const std::string& folder);
+
+  // The context menu of the list rows at `pos` (in `view`'s viewport), not yet shown; a row there
+  // that is not selected becomes the only selected row first. Null where no row is.
+  QMenu* RowMenu(QTableView* view, const QPoint& pos);
+  // Opens list row `row` of the file pane as a double click does.
+  void OpenListRow(int row);
+  // Places the paths of the selected rows of `view` on the system clipboard, one per line.
+  void CopySelectedPaths(QTableView* view);
+
+  // The controls that start long work in any tab; they are disabled while long work runs.
+  std::vector<QWidget*> WorkStarters() const;
 
   // ---- Methods of the window used by the handlers ----
   // Drive tree.
@@ -123,6 +142,7 @@ class TFormMain : public QWidget, public HotKeyOwner {
   QWidget* Panel130 = nullptr;
   QProgressBar* Gauge1 = nullptr;
   QLabel* ZhuanTai = nullptr;
+  QPushButton* btnCancelWork = nullptr;  // shown while a paste, delete or listing runs
   QLabel* SXxianshi = nullptr;
 
   // Tab 2, large files.
@@ -152,6 +172,10 @@ class TFormMain : public QWidget, public HotKeyOwner {
   QProgressBar* Gauge3 = nullptr;
   QLabel* spSkinLabel1 = nullptr;
   QPushButton* btnBatchRename = nullptr;
+  QWidget* PicOptionsBar = nullptr;
+  QCheckBox* PicClassicOnly = nullptr;  // "仅识别经典格式": the classic table instead of the extended one
+  QLabel* PicTypeCounts = nullptr;      // the number of files per type after an analysis
+  QPushButton* PicCancel = nullptr;     // stops the analysis or repair under way (also Esc)
 
   // Tab 4, browser caches.
   QWidget* spSkinGroupBox2 = nullptr;
@@ -182,7 +206,8 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  // Closing the window also stops a large-file walk, so that the program can end at once.
+  // Closing the window also stops a large-file walk and any long work, so that the program can end
+  // at once.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -190,14 +215,29 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
   // Builds every control (the window description).
   void BuildLayout();
+  // At the first show, when the layouts have placed everything: the smallest window size, and the
+  // edits that take the room a wider window gives.
+  void FinishLayout();
+  // Keys of the lists and the tree, and the context menus of the lists.
+  void ConnectKeysAndMenus();
+  // What a paste, delete or listing of the file pane disables while it runs.
+  std::vector<QWidget*> FileTabControls() const;
+  // The path a row of the large-file or picture list stands for ("" for none).
+  std::string RowPath(const QTableView* view, int row) const;
   // Connects every control event to its handler, each through Guard().
   void ConnectHandlers();
   // Creates HotKeySpy1 with its entries, each applied through its setters, then finishes its
   // loading: Ctrl+F12 is held while the window lives.
   void BuildHotKeys();
 
+  // Helpers of the picture handlers: the controls while the work runs, and its progress.
+  void SetPictureWorkRunning(bool running);
+  void ShowPictureProgress(const WorkSnapshot& snapshot, const QString& doing);
+
   // Helpers of the file-manager handlers.
   void ListFolder(QTreeWidgetItem* Node);
+  // The scan text of a folder, read on a worker thread while the window stays alive.
+  std::string ReadFolder(const std::string& path);
   std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
 
   Services services_;
@@ -210,6 +250,7 @@ class TFormMain : public QWidget, public HotKeyOwner {
   std::string CopyList;                   // copied paths, each followed by CopyListSeparator
   uint8_t StopSearch = 0;                 // 1 asks the large-file walk to stop
   bool Searching = false;                 // a large-file walk is running (it may be unwinding after a stop)
+  std::unique_ptr<PictureScan> PictureAnalysis;  // the last picture analysis, which the repair works from
 };
 
 // The line break that follows every entry of CopyList.

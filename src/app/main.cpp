@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 
 #include "app/DesktopHotkeys.h"
 #include "app/QtDialogs.h"
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
   dialogs.SetOwner(&window);
   window.move(238, 238);
   window.show();
+  // `zelvo FOLDER` starts on that folder.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1)
+    window.ShowFolder(QDir::toNativeSeparators(QFileInfo(arguments.at(1)).absoluteFilePath()).toStdString());
   const int code = QApplication::exec();
   zelvo::FormMain = nullptr;
   return code;

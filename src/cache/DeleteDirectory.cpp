@@ -1,7 +1,10 @@
 #include "cache/DeleteDirectory.h"
 
 #include "cache/CacheTexts.h"
+#include "common/Deletable.h"
+#include "common/ProgressAdapter.h"
 #include "common/Text.h"
+#include "common/WalkFailure.h"
 #include "platform/Fs.h"
 #include "platform/Volumes.h"
 
@@ -50,33 +53,92 @@ std::string Resolved(const std::string& path) {
   return fs::RealPath(path, real) ? real : path;
 }
 
-// Empties one folder; the checks of WhyRefused have been passed by the top folder.
-void Empty(const std::string& dir, Progress* progress) {
-  const uint32_t attributes = fs::GetAttributes(dir);
-  if (attributes != fs::kInvalidAttributes)
-    fs::SetAttributes(dir, attributes & ~(fs::kAttrReadOnly | fs::kAttrHidden | fs::kAttrSystem));
+class Emptier {
+ public:
+  explicit Emptier(Progress* progress) : progress_(progress) {}
 
-  fs::DirReader reader(dir);
-  while (reader.Next()) {
-    if (progress && progress->StopRequested()) return;
-    const std::string path = fs::JoinPath(dir, reader.Name());
-    if (progress) progress->Item(path);
-    fs::EntryInfo info;
-    if (!reader.Stat(info, false)) continue;
-    if (info.IsLink() || reader.Type() == fs::EntryType::Link) {
-      // The link goes, whatever it points at stays.
-      fs::DeleteFile(path);
-    } else if (info.IsDirectory()) {
-      Empty(path, progress);
-      if (progress && progress->StopRequested()) return;
-      fs::RemoveDirectory(path);
-    } else if (!(info.attributes & fs::kAttrReadOnly)) {
-      // A read-only file is left as it is (Windows refuses to delete it; the POSIX layer would
-      // not, so the attribute is looked at here).
-      fs::DeleteFile(path);
+  // Empties `folder`, `depth` levels below the named folder. False when the whole walk is to end
+  // (a stop, or a folder that could not be taken up again).
+  bool Contents(fs::WalkFolder& folder, int depth) {
+    while (NextEntry(folder, progress_, result.stopped)) {
+      const std::string name = folder.Name();
+      const std::string path = fs::JoinPath(folder.Path(), name);
+      switch (folder.Kind()) {
+        case fs::EntryType::Directory:
+          if (!Subfolder(folder, name, path, depth)) return false;
+          break;
+        case fs::EntryType::Link:
+          // The link goes, whatever it points at stays.
+          if (!folder.DeleteEntry(name)) Left(path, fs::LastError());
+          break;
+        default: {
+          fs::EntryInfo info;
+          if (!folder.StatEntry(name, info, false)) break;  // gone meanwhile
+          if (info.attributes & fs::kAttrReadOnly) {
+            // A read-only file is left as it is (Windows refuses to delete it; the POSIX layer
+            // would not, so the attribute is looked at here).
+            ++result.left;
+          } else if (!folder.DeleteEntry(name)) {
+            Left(path, fs::LastError());
+          }
+          break;
+        }
+      }
     }
+    if (result.stopped) return false;
+    if (folder.ErrorCode() != 0) Left(folder.Path(), folder.ErrorCode(), "reading");
+    return true;
   }
-}
+
+  void Left(const std::string& path, int error, const char* action = "deleting") {
+    ++result.left;
+    if (result.reason.empty()) result.reason = ActionFailure(action, path, error);
+  }
+
+  EmptyResult result;
+
+ private:
+  bool Subfolder(fs::WalkFolder& parent, const std::string& name, const std::string& path, int depth) {
+    // Its read-only, hidden and system attributes go first.
+    parent.ClearReadOnly(name);
+    fs::WalkFolder sub;
+    if (!sub.OpenChild(parent, name)) {
+      const int error = sub.ErrorCode();
+      if (error == fs::kErrorIsLink || error == fs::kErrorNotFolder) {
+        // Swapped for a link since it was listed: the link goes.
+        if (!parent.DeleteEntry(name)) Left(path, fs::LastError());
+      } else if (error != fs::kErrorNotFound) {
+        Left(path, error, "opening");
+      }
+      return true;
+    }
+    if (!parent.SameMount(sub)) {
+      ++result.left;
+      if (result.reason.empty()) result.reason = OtherFileSystem(path);
+      return true;
+    }
+    const uint64_t before = result.left;
+    const bool held = depth < fs::kWalkHeldLevels;
+    if (!held) parent.Suspend();
+    const bool goOn = Contents(sub, depth + 1);
+    if (!held && !parent.Resume(sub)) {
+      Left(parent.Path(), parent.ErrorCode(), "returning to");
+      return false;
+    }
+    sub.Close();
+    if (!goOn) return false;
+    if (!parent.RemoveSubfolder(name)) {
+      // A folder that still holds what stayed is expected to stay with it.
+      if (result.left == before)
+        Left(path, fs::LastError());
+      else
+        ++result.left;
+    }
+    return true;
+  }
+
+  Progress* progress_;
+};
 
 }  // namespace
 
@@ -84,6 +146,8 @@ CacheRefusal WhyRefused(const std::string& dir) {
   if (TrimBlanks(dir).empty()) return CacheRefusal::Empty;
   if (dir == kChromeNotFound) return CacheRefusal::ChromeNotFound;
   if (!fs::IsAbsolute(dir)) return CacheRefusal::NotAbsolute;
+  const Undeletable place = WhyNotDeletable(dir);
+  if (place == Undeletable::DotName) return CacheRefusal::DotName;
   const std::string path = WithoutTrailingSeparators(dir);
   const uint32_t attributes = fs::GetAttributes(path);
   if (attributes != fs::kInvalidAttributes && (attributes & fs::kAttrReparsePoint))
@@ -91,9 +155,11 @@ CacheRefusal WhyRefused(const std::string& dir) {
   if (attributes == fs::kInvalidAttributes || !(attributes & fs::kAttrDirectory) || !fs::IsDirectory(path))
     return CacheRefusal::NoSuchFolder;
   const std::string real = Resolved(path);
-  if (IsVolumeRoot(path) || IsVolumeRoot(real)) return CacheRefusal::VolumeRoot;
+  if (place == Undeletable::FileSystemRoot || IsVolumeRoot(path) || IsVolumeRoot(real))
+    return CacheRefusal::VolumeRoot;
   const std::string home = fs::HomeFolder();
-  if (!home.empty() && (IsSameOrAbove(real, Resolved(home)) || IsSameOrAbove(path, home)))
+  if (place == Undeletable::Home ||
+      (!home.empty() && (IsSameOrAbove(real, Resolved(home)) || IsSameOrAbove(path, home))))
     return CacheRefusal::Home;
   return CacheRefusal::None;
 }
@@ -116,14 +182,34 @@ std::string RefusalText(CacheRefusal refusal) {
       return "不能清空磁盘或文件系统的根目录";
     case CacheRefusal::Home:
       return "不能清空用户主文件夹或它的上级文件夹";
+    case CacheRefusal::DotName:
+      return "路径以 . 或 .. 结尾,不会清空";
   }
   return {};
 }
 
-bool DeleteDirectory(const std::string& dir, Progress* progress) {
-  if (WhyRefused(dir) != CacheRefusal::None) return false;
-  Empty(dir, progress);
-  return true;
+EmptyResult DeleteDirectory(const std::string& dir, Progress* progress) {
+  Emptier emptier(progress);
+  EmptyResult& r = emptier.result;
+  r.refusal = WhyRefused(dir);
+  if (r.refusal != CacheRefusal::None) return r;
+  fs::WalkFolder holder;
+  std::string name;
+  fs::WalkFolder top;
+  const std::string path = WithoutTrailingSeparators(dir);
+  if (!holder.OpenHolderOf(path, name)) {
+    r.reason = ActionFailure("emptying", path, holder.ErrorCode());
+    return r;
+  }
+  // Its read-only, hidden and system attributes go first; its other attributes stay. The folder
+  // is opened without following a link, so a link put in its place meanwhile leads nowhere.
+  holder.ClearReadOnly(name);
+  if (!top.OpenChild(holder, name)) {
+    r.reason = ActionFailure("emptying", path, top.ErrorCode());
+    return r;
+  }
+  emptier.Contents(top, 1);
+  return r;
 }
 
 }  // namespace zelvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/Progress.h"
@@ -18,6 +19,7 @@ enum class CacheRefusal {
   NoSuchFolder,    // no folder of that name exists
   VolumeRoot,      // a drive or file-system root
   Home,            // the user's home folder or a folder above it
+  DotName,         // the path's last part is "." or ".."
 };
 
 // Why the folder `dir` may not be emptied, or CacheRefusal::None.
@@ -26,13 +28,28 @@ CacheRefusal WhyRefused(const std::string& dir);
 // The reason shown to the user for a refusal ("" for None).
 std::string RefusalText(CacheRefusal refusal);
 
+// How an emptying ended.
+struct EmptyResult {
+  CacheRefusal refusal = CacheRefusal::None;  // refused: nothing was touched
+  bool stopped = false;                       // the progress asked to stop
+  uint64_t left = 0;                          // entries that stayed (files, links, folders)
+  // The first entry that stayed for a reason other than being read-only (or a read-only file
+  // that holds it), with the path and the system's reason; "" when none.
+  std::string reason;
+
+  // True unless refused, as the cache tab has always read it.
+  operator bool() const { return refusal == CacheRefusal::None; }
+};
+
 // Empties the folder `dir` (with or without a trailing separator) at every depth, without
 // removing the folder itself. First the read-only, hidden and system attributes of each folder
 // are cleared. Files are deleted as they are: a read-only file stays, and so does every folder
-// above it. Links met inside are removed as links, never followed. Every entry is tried whatever
-// happened to the ones before, and nothing is reported. Returns false, having deleted nothing,
-// when the folder is refused (see WhyRefused); true otherwise. `progress` (may be null) hears of
-// each entry and may stop the emptying between entries: what was not reached stays.
-bool DeleteDirectory(const std::string& dir, Progress* progress = nullptr);
+// above it. Links met inside are removed as links, never followed. Another mounted file system
+// met inside is never entered: the folder it is mounted on stays, as a failure. Every entry is
+// tried whatever happened to the ones before. The walk works relative to the folders it holds
+// open and holds a bounded number of them at any depth. A refused folder (see WhyRefused) is
+// not touched. `progress` (may be null) hears of each entry and is asked between entries
+// whether to stop.
+EmptyResult DeleteDirectory(const std::string& dir, Progress* progress = nullptr);
 
 }  // namespace zelvo

@@ -11,10 +11,11 @@ const std::vector<Command>& AllCommands() {
        "Finds every file under FOLDER, at any depth, of at least N megabytes; one line per file in walk "
        "order.",
        RunLarge},
-      {"types", "types FOLDER [--json]",
-       "Tells every file of the folder its real type from its first bytes, as the picture tab does.",
+      {"types", "types FOLDER [--json] [--classic] [--summary]",
+       "Tells every file of the folder its real type from its first bytes, as the picture tab does; "
+       "--classic knows only the ten classic signatures, --summary prints the number of files per type.",
        RunTypes},
-      {"repair", "repair FOLDER [--dry-run] [--json]",
+      {"repair", "repair FOLDER [--dry-run] [--json] [--classic]",
        "Appends the detected type to the names of the folder's files that lack a fitting extension.",
        RunRepair},
       {"copy", "copy SOURCE... --into FOLDER",

@@ -20,15 +20,27 @@ std::vector<PictureRow> FileRows(const PictureScan& scan) {
   return files;
 }
 
+// The classic table of ten signatures with --classic, else the extended detection.
+PicDetection DetectionOf(const Args& args) {
+  return args.Has("--classic") ? PicDetection::Classic : PicDetection::Extended;
+}
+
 }  // namespace
 
 int RunTypes(const std::vector<std::string>& words, Io& io) {
-  const Args args(words, {"--json"}, {});
+  const Args args(words, {"--json", "--classic", "--summary"}, {});
   bool failed = false;
   const std::string folder = FolderArgument(args.Positional(), io, failed);
   if (failed) return kExitFailed;
   std::vector<std::vector<std::string>> table;
-  const PictureScan scan = AnalysePictureFolder(folder);
+  const PictureScan scan = AnalysePictureFolder(folder, {}, DetectionOf(args));
+  if (args.Has("--summary")) {
+    // The count per type, as the picture tab shows it after an analysis.
+    const std::string summary = TypeSummary(scan);
+    if (!summary.empty()) io.out << summary << '\n';
+    if (scan.unreadable) return Fail(io, scan.ErrorText());
+    return kExitDone;
+  }
   for (const PictureRow& f : FileRows(scan)) {
     if (args.Has("--json")) {
       io.out << JsonObject()
@@ -49,34 +61,39 @@ int RunTypes(const std::vector<std::string>& words, Io& io) {
 }
 
 int RunRepair(const std::vector<std::string>& words, Io& io) {
-  const Args args(words, {"--dry-run", "--json"}, {});
+  const Args args(words, {"--dry-run", "--json", "--classic"}, {});
   bool failed = false;
   const std::string folder = FolderArgument(args.Positional(), io, failed);
   if (failed) return kExitFailed;
   const bool dryRun = args.Has("--dry-run");
   int failures = 0;
-  const PictureScan scan = AnalysePictureFolder(folder);
+  const PictureScan scan = AnalysePictureFolder(folder, {}, DetectionOf(args));
   for (const PictureRow& f : FileRows(scan)) {
     std::string outcome;  // renamed, planned, kept, failed
     std::string reason;
     std::string target = RepairedPath(f.path, f.type);
     if (target.empty()) {
       outcome = "kept";
-      reason = f.type == kTypeNone    ? "no known type"
-               : f.type == kTypeError ? "empty or unreadable"
-                                      : "already named for " + f.type;
+      reason = RepairRow(scan, f).reason;  // renames nothing: no repair is due
     } else if (fs::Exists(target)) {
       outcome = "kept";
       reason = "'" + target + "' exists";
     } else if (dryRun) {
       outcome = "planned";
-    } else if (!RepairExtension(f.path, f.type).empty()) {
-      outcome = "renamed";
     } else {
-      outcome = "failed";
-      reason = fs::ErrorText(fs::LastError());
-      ++failures;
-      io.err << "zelvo-cli: cannot rename '" << f.path << "': " << reason << '\n';
+      // Renamed only while the entry is still the plain file that was analysed, never replacing.
+      const RepairOutcome done = RepairRow(scan, f);
+      if (done.result == RepairResult::Renamed) {
+        outcome = "renamed";
+      } else if (done.result == RepairResult::TargetTaken) {
+        outcome = "kept";
+        reason = done.reason;
+      } else {
+        outcome = "failed";
+        reason = done.reason;
+        ++failures;
+        io.err << "zelvo-cli: cannot rename '" << f.path << "': " << reason << '\n';
+      }
     }
     if (args.Has("--json")) {
       JsonObject o;

@@ -1,34 +1,49 @@
 #include "fileops/FileCopy.h"
 
+#include "common/ProgressAdapter.h"
+#include "common/WalkFailure.h"
 #include "fileops/PathParts.h"
 #include "platform/Fs.h"
 
 namespace zelvo {
 
-FileCopyResult CopyFileToFreeName(const std::string& source, const std::string& base) {
+FileCopyResult CopyFileToFreeName(const std::string& source, const std::string& base, Progress* progress) {
   FileCopyResult result;
-  // Only plain files: opening a pipe or a device would block or never end.
-  if (!fs::IsRegularFile(source)) return result;
-  fs::File in;
-  if (!in.OpenRead(source)) return result;
-  fs::File out;
-  for (unsigned number = 0;; ++number) {
-    const std::string candidate = NumberedName(base, number);
-    if (out.Create(candidate, /*exclusive=*/true)) {
-      result.target = candidate;
-      break;
-    }
-    // Only a file makes the name taken; a folder (or an error) ends the copy.
-    if (!fs::IsFile(candidate) || number == ~0u) return result;
-  }
-  bool ok = out.CopyFrom(in);
-  ok = out.Close() && ok;
-  if (!ok) {
-    fs::DeleteFile(result.target);
+  const std::string into = FolderPart(base);
+  auto fail = [&](int error) {
+    result.reason = CopyFailure(source, into, error);
     return result;
+  };
+  fs::WalkFolder from;
+  std::string sourceName;
+  if (!from.OpenHolderOf(source, sourceName)) return fail(from.ErrorCode());
+  fs::WalkFolder to;
+  std::string baseName;
+  if (!to.OpenHolderOf(base, baseName)) return fail(to.ErrorCode());
+  if (progress) progress->Item(source);
+  ProgressAdapter adapter(progress);
+  std::string made;
+  const fs::CopyOutcome outcome = from.CopyFileTo(
+      sourceName, to,
+      [&baseName](unsigned attempt) {
+        return attempt == ~0u ? std::string() : NumberedName(baseName, attempt);
+      },
+      adapter.Sink(), /*followLink=*/true, &made);
+  switch (outcome) {
+    case fs::CopyOutcome::Done:
+      result.copied = true;
+      result.target = fs::JoinPath(into, made);
+      return result;
+    case fs::CopyOutcome::Stopped:
+      result.stopped = true;
+      result.reason = "copying '" + source + "' into '" + into + "' stopped";
+      return result;
+    case fs::CopyOutcome::NameTaken:
+      return fail(fs::kErrorIsFolder);
+    case fs::CopyOutcome::Failed:
+      break;
   }
-  result.copied = true;
-  return result;
+  return fail(fs::LastError());
 }
 
 }  // namespace zelvo

@@ -1,74 +1,167 @@
 #include "fileops/FolderDelete.h"
 
+#include "common/Deletable.h"
+#include "common/ProgressAdapter.h"
+#include "common/WalkFailure.h"
 #include "fileops/PathParts.h"
 #include "platform/Fs.h"
 
 namespace zelvo {
 namespace {
 
-bool DeleteContents(fs::WalkFolder& folder);
+class Deleter {
+ public:
+  explicit Deleter(Progress* progress) : progress_(progress) {}
 
-// A file, link or other non-folder entry. Read-only is cleared only when the plain delete is
-// refused: on POSIX removal needs write permission on the folder that holds the entry, on Windows
-// on the entry itself.
-bool DeleteEntry(fs::WalkFolder& folder, const std::string& name) {
-  if (folder.DeleteEntry(name)) return true;
-  folder.ClearReadOnly(name);
-  folder.AllowRemovingEntries();
-  return folder.DeleteEntry(name);
-}
-
-bool DeleteSubfolder(fs::WalkFolder& parent, const std::string& name) {
-  bool emptied = false;
-  {
-    fs::WalkFolder sub;
-    if (!sub.OpenChild(parent, name)) {
-      parent.ClearReadOnly(name);
-      sub.OpenChild(parent, name);
+  // Deletes everything inside `folder`, `depth` levels below the named folder. False at the first
+  // entry that could not be deleted, or when asked to stop.
+  bool Contents(fs::WalkFolder& folder, int depth) {
+    while (NextEntry(folder, progress_, result.stopped)) {
+      const std::string name = folder.Name();
+      const bool deleted =
+          folder.Kind() == fs::EntryType::Directory ? Subfolder(folder, name, depth) : Entry(folder, name);
+      if (!deleted) return false;
     }
-    if (sub.IsOpen()) emptied = DeleteContents(sub);
-  }  // closed before the folder is removed
-  if (parent.RemoveSubfolder(name)) return true;
-  if (!emptied) return false;
-  parent.ClearReadOnly(name);
-  parent.AllowRemovingEntries();
-  return parent.RemoveSubfolder(name);
-}
-
-bool DeleteContents(fs::WalkFolder& folder) {
-  while (folder.Next()) {
-    const std::string name = folder.Name();
-    const bool deleted =
-        folder.Kind() == fs::EntryType::Directory ? DeleteSubfolder(folder, name) : DeleteEntry(folder, name);
-    if (!deleted) return false;
+    if (result.stopped) return false;
+    if (folder.ErrorCode() != 0) return Failed(ActionFailure("reading", folder.Path(), folder.ErrorCode()));
+    return true;
   }
-  return true;
+
+  // A file, link or other non-folder entry. Read-only is cleared only when the plain delete is
+  // refused: on POSIX removal needs write permission on the folder that holds the entry, on
+  // Windows on the entry itself.
+  bool Entry(fs::WalkFolder& folder, const std::string& name) {
+    if (folder.DeleteEntry(name)) return true;
+    const int first = fs::LastError();
+    if (first == fs::kErrorNotFound) return true;  // gone meanwhile
+    folder.ClearReadOnly(name);
+    folder.AllowRemovingEntries();
+    if (folder.DeleteEntry(name)) return true;
+    return Failed(ActionFailure("deleting", fs::JoinPath(folder.Path(), name), fs::LastError()));
+  }
+
+  bool Subfolder(fs::WalkFolder& parent, const std::string& name, int depth) {
+    const std::string path = fs::JoinPath(parent.Path(), name);
+    bool emptied = false;
+    {
+      fs::WalkFolder sub;
+      if (!sub.OpenChild(parent, name)) {
+        const int error = sub.ErrorCode();
+        // Swapped for a link (or a file) since it was listed: that entry goes as what it is now.
+        if (error == fs::kErrorIsLink || error == fs::kErrorNotFolder) return Entry(parent, name);
+        parent.ClearReadOnly(name);
+        if (!sub.OpenChild(parent, name)) return Failed(ActionFailure("opening", path, sub.ErrorCode()));
+      }
+      if (!parent.SameMount(sub)) return Failed(OtherFileSystem(path));
+      const bool held = depth < fs::kWalkHeldLevels;
+      if (!held) parent.Suspend();
+      emptied = Contents(sub, depth + 1);
+      if (!held && !parent.Resume(sub))
+        return Failed(ActionFailure("returning to", parent.Path(), parent.ErrorCode()));
+    }  // closed before the folder is removed
+    if (!emptied) return false;
+    if (parent.RemoveSubfolder(name)) return true;
+    parent.ClearReadOnly(name);
+    parent.AllowRemovingEntries();
+    if (parent.RemoveSubfolder(name)) return true;
+    return Failed(ActionFailure("deleting", path, fs::LastError()));
+  }
+
+  bool Failed(std::string reason) {
+    if (result.reason.empty()) result.reason = std::move(reason);
+    return false;
+  }
+
+  DeleteResult result;
+
+ private:
+  Progress* progress_;
+};
+
+DeleteResult Refused(const std::string& path, Undeletable why) {
+  DeleteResult r;
+  r.reason = RefusalFailure("deleting", path, UndeletableText(why));
+  return r;
 }
 
 }  // namespace
 
-bool DeleteFolderTree(const std::string& folder) {
+DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress) {
+  if (const Undeletable why = WhyNotDeletable(folder); why != Undeletable::None) return Refused(folder, why);
   const std::string path = WithoutTrailingSeparators(folder);
-  const uint32_t attributes = fs::GetAttributes(path);
-  if (attributes != fs::kInvalidAttributes && (attributes & fs::kAttrReparsePoint)) {
-    fs::DeleteFile(path);
-    return !fs::Exists(path);
+  Deleter deleter(progress);
+  DeleteResult& r = deleter.result;
+  fs::WalkFolder holder;
+  std::string name;
+  if (!holder.OpenHolderOf(path, name)) {
+    deleter.Failed(ActionFailure("deleting", path, holder.ErrorCode()));
+    return r;
+  }
+  fs::EntryType kind = fs::EntryType::Unknown;
+  if (!holder.KindOf(name, kind)) {
+    deleter.Failed(ActionFailure("deleting", path, fs::LastError()));
+    return r;
+  }
+  if (kind != fs::EntryType::Directory) {
+    // A link loses only the link. Anything else is not a folder.
+    if (kind == fs::EntryType::Link) {
+      r.gone = deleter.Entry(holder, name);
+    } else {
+      deleter.Failed(ActionFailure("deleting", path, fs::kErrorNotFolder));
+    }
+    return r;
   }
   {
     fs::WalkFolder top;
-    if (top.Open(path)) DeleteContents(top);
+    if (top.OpenChild(holder, name)) {
+      if (!holder.SameMount(top)) {
+        deleter.Failed(OtherFileSystem(path));
+        return r;
+      }
+      if (!deleter.Contents(top, 1)) return r;
+    } else if (top.ErrorCode() == fs::kErrorIsLink || top.ErrorCode() == fs::kErrorNotFolder) {
+      // Swapped for a link since it was looked at: only that link goes.
+      r.gone = deleter.Entry(holder, name);
+      return r;
+    } else {
+      deleter.Failed(ActionFailure("opening", path, top.ErrorCode()));
+    }
   }
   // Also tried when the folder could not be read; the folder's own attributes stay as they are.
-  return fs::RemoveDirectory(path);
+  if (holder.RemoveSubfolder(name)) {
+    r.gone = true;
+    r.reason.clear();
+  } else {
+    deleter.Failed(ActionFailure("deleting", path, fs::LastError()));
+  }
+  return r;
 }
 
-bool DeleteListedFile(const std::string& path) {
-  fs::SetAttributes(path, 0);
-  if (!fs::DeleteFile(path) && fs::IsFile(path)) {
-    fs::WalkFolder holder;
-    if (holder.Open(FolderPart(path)) && holder.AllowRemovingEntries()) fs::DeleteFile(path);
+DeleteResult DeleteListedFile(const std::string& path, Progress* progress) {
+  if (const Undeletable why = WhyNotDeletable(path); why != Undeletable::None) return Refused(path, why);
+  Deleter deleter(progress);
+  DeleteResult& r = deleter.result;
+  if (progress) progress->Item(path);
+  fs::WalkFolder holder;
+  std::string name;
+  if (!holder.OpenHolderOf(path, name)) {
+    // No folder to hold it: no such file either.
+    const int error = holder.ErrorCode();
+    r.gone = error == fs::kErrorNotFound || error == fs::kErrorNoPath || error == fs::kErrorNotFolder;
+    if (!r.gone) deleter.Failed(ActionFailure("deleting", path, holder.ErrorCode()));
+    return r;
   }
-  return !fs::IsFile(path);
+  fs::EntryType kind = fs::EntryType::Unknown;
+  if (!holder.KindOf(name, kind)) {
+    r.gone = true;
+    return r;
+  }
+  if (kind == fs::EntryType::Directory) {
+    deleter.Failed(ActionFailure("deleting", path, fs::kErrorIsFolder));
+    return r;
+  }
+  r.gone = deleter.Entry(holder, name);
+  return r;
 }
 
 }  // namespace zelvo

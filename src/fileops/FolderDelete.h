@@ -2,19 +2,38 @@
 
 #include <string>
 
+#include "common/Progress.h"
+
 namespace zelvo {
 
-// Deletes the folder `folder` (with or without a trailing separator) with everything in it and
-// returns true when the folder itself is gone at the end. Entries are deleted in the order the
-// file system gives them; read-only, hidden and system entries are cleared first where that is
-// needed. The first entry that cannot be deleted stops the walk of its folder, so that folder
-// and every folder above it stay, with what came before that entry gone. A link met inside is
-// removed as a link, its target untouched; a `folder` that is itself a link loses only the link.
-// The walk never changes the process's current directory.
-bool DeleteFolderTree(const std::string& folder);
+// How a delete ended.
+struct DeleteResult {
+  bool gone = false;     // the folder (or file) is gone
+  bool stopped = false;  // the progress asked to stop: what was not reached yet stays
+  // Why it is not gone: the refusal, or the first entry that could not be deleted with the
+  // system's reason ("deleting '/a/b' failed: Permission denied"). "" when gone.
+  std::string reason;
+
+  operator bool() const { return gone; }
+};
+
+// Deletes the folder `folder` (with or without a trailing separator) with everything in it; gone
+// tells whether the folder itself is gone at the end. A place that WhyNotDeletable refuses
+// (".", "..", a file-system root, home and above) is refused before anything is touched. Entries
+// are deleted in the order the file system gives them; read-only, hidden and system entries are
+// cleared first where that is needed. The first entry that cannot be deleted stops the walk of
+// its folder, so that folder and every folder above it stay, with what came before that entry
+// gone. Another mounted file system met inside is never entered: the folder it is mounted on
+// stays, and that is a failure. A link met inside is removed as a link, its target untouched; a
+// `folder` that is itself a link loses only the link. The walk works relative to the folders it
+// holds open, never re-resolves a path, holds a bounded number of them at any depth, and never
+// changes the process's current directory. `progress` (may be null) hears of each entry and is
+// asked between entries whether to stop.
+DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress = nullptr);
 
 // Deletes the file (or link) `path` of a file row: clears its read-only, hidden and system
-// attributes, deletes it, and tells whether no file of that name is left.
-bool DeleteListedFile(const std::string& path);
+// attributes where the delete needs it, deletes it, and tells whether no file of that name is
+// left (a file that is already gone counts as deleted; a folder that now stands there does not).
+DeleteResult DeleteListedFile(const std::string& path, Progress* progress = nullptr);
 
 }  // namespace zelvo

@@ -8,27 +8,33 @@
 
 namespace zelvo {
 
-PasteEntryResult PasteEntry(const std::string& entry, const std::string& targetFolder) {
+PasteEntryResult PasteEntry(const std::string& entry, const std::string& targetFolder, Progress* progress) {
   PasteEntryResult r;
   if (!fs::IsAbsolute(entry)) return r;
   if (entry.back() == kPathSep) {
-    const FolderPasteResult pasted = PasteFolder(entry, targetFolder);
+    const FolderPasteResult pasted = PasteFolder(entry, targetFolder, progress);
     if (pasted.status == FolderPasteStatus::Missing) return r;
     r.handled = true;
     r.target = pasted.target;
-    r.ok = pasted.status == FolderPasteStatus::Pasted && pasted.report.failedFiles == 0 &&
-           pasted.report.failedFolders == 0 && pasted.report.unreadableFolders == 0 &&
-           pasted.report.skippedLinks.empty();
-    if (pasted.status == FolderPasteStatus::IntoItself)
+    r.ok = pasted.status == FolderPasteStatus::Pasted && pasted.report.Complete();
+    r.stopped = pasted.status == FolderPasteStatus::Stopped;
+    r.reason =
+        r.stopped ? "copying '" + entry + "' into '" + targetFolder + "' stopped" : pasted.report.reason;
+    if (pasted.status == FolderPasteStatus::IntoItself) {
       r.status = PasteRefusedStatus(entry);
-    else if (!pasted.report.skippedLinks.empty())
+      r.reason = "copying '" + entry + "' into '" + targetFolder + "' refused: the target lies inside it";
+    } else if (!pasted.report.skippedLinks.empty()) {
       r.status = PasteLinkSkippedStatus(pasted.report.skippedLinks.front());
+    }
     return r;
   }
   if (!fs::IsFile(entry)) return r;
   r.handled = true;
-  const FileCopyResult copied = CopyFileToFreeName(entry, fs::JoinPath(targetFolder, NamePart(entry)));
+  const FileCopyResult copied =
+      CopyFileToFreeName(entry, fs::JoinPath(targetFolder, NamePart(entry)), progress);
   r.ok = copied.copied;
+  r.stopped = copied.stopped;
+  r.reason = copied.reason;
   r.target = copied.copied ? copied.target : std::string();
   r.status = PasteFileStatus(entry, copied.copied);
   return r;

@@ -1,6 +1,7 @@
 #include "finder/FindMaxFiles.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "browser/ScanLine.h"
 #include "common/Text.h"
@@ -24,55 +25,80 @@ bool ExtensionMatches(const std::string& name, const std::string& ext) {
   return true;
 }
 
+struct FileIdHash {
+  std::size_t operator()(const fs::FileId& id) const {
+    return std::hash<uint64_t>()(id.index * 31 + id.volume);
+  }
+};
+
 class Walk {
  public:
   Walk(const std::string& ext, int32_t thresholdMB, FindMaxFilesEvents& events, std::vector<std::string>& out)
       : anyExt_(ext == kAnyExtension), ext_(ext), threshold_(thresholdMB), events_(events), out_(out) {}
 
-  // Walks the folder whose path (ending in the separator) is in path_. Leaves path_ as it found
-  // it. Returns false when the walk is to stop.
-  bool Folder() {
-    fs::DirReader dir(path_);
-    if (!dir.IsOpen()) return true;
+  // Walks the open folder `dir`, whose path (ending in the separator) is in path_, `depth`
+  // levels below the searched folder. Leaves path_ as it found it. Returns false when the walk
+  // is to stop.
+  bool Folder(fs::WalkFolder& dir, int depth) {
     events_.FolderOpened(path_);
     int counted = 0;
     fs::EntryInfo info;
     while (dir.Next()) {
       events_.EntrySeen();
       const std::string& name = dir.Name();
-      switch (dir.Type()) {
+      switch (dir.Kind()) {
         case fs::EntryType::Directory:
-          if (!SubFolder(name)) return false;
+          if (!SubFolder(dir, name, depth)) return false;
           break;
-        case fs::EntryType::File:
-        case fs::EntryType::Link:
-        case fs::EntryType::Unknown:
+        default:
           // One stat, never through a link. An entry that has vanished is passed over.
-          if (!dir.Stat(info, false)) break;
+          if (!dir.StatEntry(name, info, false)) break;
           if (info.IsLink()) {
             // A link to a folder is not entered (a cycle would never end, a linked tree would
             // be counted twice); a link to anything else is measured as the link itself.
             if (!info.IsDirectory()) File(name, info, counted);
           } else if (info.IsDirectory()) {
-            if (!SubFolder(name)) return false;
+            if (!SubFolder(dir, name, depth)) return false;
           } else {
             File(name, info, counted);
           }
           break;
+      }
+      if (lost_) {
+        // The folder could not be taken up again after a sub-folder: its other entries are out
+        // of reach, the walk goes on with its parent's.
+        lost_ = false;
+        return !events_.ShouldStop();
       }
       if (events_.ShouldStop()) return false;
     }
     return true;
   }
 
+  // Takes the searched folder; false when it is no folder.
+  bool Start(fs::WalkFolder& top) {
+    fs::FileId id;
+    if (top.Id(id)) seen_.insert(id);
+    return true;
+  }
+
   std::string path_;
 
  private:
-  bool SubFolder(const std::string& name) {
+  bool SubFolder(fs::WalkFolder& dir, const std::string& name, int depth) {
+    fs::WalkFolder sub;
+    if (!sub.OpenChild(dir, name)) return true;  // unreadable: contributes no lines
+    // A folder met a second time (a bind mount of a folder of the tree, or a mount loop) is
+    // walked once.
+    fs::FileId id;
+    if (sub.Id(id) && !seen_.insert(id).second) return true;
     const std::size_t length = path_.size();
     path_ += name;
     path_ += kPathSep;
-    const bool goOn = Folder();
+    const bool held = depth < fs::kWalkHeldLevels;
+    if (!held) dir.Suspend();
+    const bool goOn = Folder(sub, depth + 1);
+    if (!held && !dir.Resume(sub)) lost_ = true;
     path_.resize(length);
     // The stop test follows the subfolder as it follows any entry.
     return goOn;
@@ -87,6 +113,7 @@ class Walk {
       path += path_;
       path += name;
       out_.push_back(FoundFileLine(info.mtime, info.size, path));
+      events_.Found(out_.back());
     }
     events_.FileCounted(++counted);
   }
@@ -96,6 +123,8 @@ class Walk {
   const double threshold_;
   FindMaxFilesEvents& events_;
   std::vector<std::string>& out_;
+  std::unordered_set<fs::FileId, FileIdHash> seen_;
+  bool lost_ = false;
 };
 
 }  // namespace
@@ -123,7 +152,9 @@ std::vector<std::string> FindMaxFiles(const std::string& folder, const std::stri
   Walk walk(ext, thresholdMB, events, lines);
   walk.path_ = WithTrailingSeparator(TrimBlanks(folder));
   if (walk.path_.empty()) return lines;
-  walk.Folder();
+  fs::WalkFolder top;
+  if (!top.Open(walk.path_) || !walk.Start(top)) return lines;
+  walk.Folder(top, 1);
   return lines;
 }
 

@@ -28,6 +28,8 @@ class FindMaxFilesEvents {
   virtual void FileCounted(int count) = 0;
   // Asked after every examined entry (and after every finished subfolder); true ends the walk.
   virtual bool ShouldStop() = 0;
+  // A file was found: its found-file line, as the result will hold it.
+  virtual void Found(const std::string& line) { (void)line; }
 };
 
 // Events that do nothing and never stop.

@@ -1,5 +1,9 @@
 #include "pictures/PicFileType.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
 #include "platform/Fs.h"
 
 namespace zelvo {
@@ -59,6 +63,182 @@ std::string GetPicFileType(const std::string& path) {
   const long long n = fs::ReadHead(path, head, sizeof head, error);
   if (n < 0) throw CannotOpenFileError(path, error);
   return PicFileTypeOfHead(head, static_cast<std::size_t>(n));
+}
+
+namespace {
+
+// The first bytes of a file, read strictly: every question about bytes beyond the end is "no".
+class Head {
+ public:
+  Head(const unsigned char* bytes, std::size_t n) : bytes_(bytes), n_(n) {}
+  bool Has(std::size_t count) const { return n_ >= count; }
+  // True when the bytes at `offset` are `text` (its characters, NULs included).
+  bool Is(std::size_t offset, std::string_view text) const {
+    return Has(offset + text.size()) && std::memcmp(bytes_ + offset, text.data(), text.size()) == 0;
+  }
+  unsigned At(std::size_t offset) const { return bytes_[offset]; }
+  uint32_t Le16(std::size_t o) const { return At(o) | At(o + 1) << 8; }
+  uint32_t Le32(std::size_t o) const { return Le16(o) | Le16(o + 2) << 16; }
+  uint32_t Be32(std::size_t o) const { return At(o) << 24 | At(o + 1) << 16 | At(o + 2) << 8 | At(o + 3); }
+  std::string_view Text(std::size_t offset, std::size_t count) const {
+    return {reinterpret_cast<const char*>(bytes_) + offset, count};
+  }
+
+ private:
+  const unsigned char* bytes_;
+  std::size_t n_;
+};
+
+using namespace std::string_view_literals;
+
+// BM, a file size, two reserved words of zero, the pixel offset, and a DIB header of one of the
+// sizes that Windows and OS/2 define.
+bool IsBmp(const Head& h) {
+  if (!h.Is(0, "BM"sv) || !h.Has(18) || h.Le32(6) != 0) return false;
+  switch (h.Le32(14)) {
+    case 12:
+    case 16:
+    case 40:
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124:
+      return h.Le32(10) >= 14 + h.Le32(14);
+    default:
+      return false;
+  }
+}
+
+// PCX version 5: no or run-length encoding, 1, 2, 4 or 8 bits per plane.
+bool IsPcx(const Head& h) {
+  if (!h.Has(4) || h.At(0) != 0x0A || h.At(1) != 0x05 || h.At(2) > 1) return false;
+  const unsigned bits = h.At(3);
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8;
+}
+
+// SGI: magic 474, verbatim or RLE storage, 1 or 2 bytes per channel, 1 to 3 dimensions.
+bool IsSgi(const Head& h) {
+  if (!h.Is(0, "\x01\xDA"sv) || !h.Has(6) || h.At(2) > 1) return false;
+  const unsigned dimension = h.At(4) << 8 | h.At(5);
+  return (h.At(3) == 1 || h.At(3) == 2) && dimension >= 1 && dimension <= 3;
+}
+
+// 8BPS, the version, and six reserved bytes of zero.
+bool IsPhotoshop(const Head& h, char version) {
+  return h.Is(0, "8BPS\0"sv) && h.Has(12) && h.At(5) == static_cast<unsigned>(version) &&
+         h.Is(6, "\0\0\0\0\0\0"sv);
+}
+
+// TIFF in either byte order; BigTIFF with its offset size 8 and a reserved zero word.
+bool IsTiff(const Head& h) {
+  if (h.Is(0, "II*\0"sv) || h.Is(0, "MM\0*"sv)) return h.Has(8);
+  return h.Is(0, "II+\0\x08\0\0\0"sv) || h.Is(0, "MM\0+\0\x08\0\0"sv);
+}
+
+// An icon or cursor directory: reserved 0, the kind, 1 to 255 images, and a first entry whose
+// reserved byte is 0, whose size is not 0 and whose data lies behind the directory.
+bool IsIconDirectory(const Head& h, unsigned kind) {
+  if (!h.Has(22) || h.Le16(0) != 0 || h.Le16(2) != kind) return false;
+  const uint32_t count = h.Le16(4);
+  if (count == 0 || count > 255 || h.At(9) != 0) return false;
+  if (kind == 1 && h.Le16(10) > 1) return false;  // colour planes of an icon: 0 or 1
+  return h.Le32(14) != 0 && h.Le32(18) >= 6 + 16 * count;
+}
+
+// The brands of HEVC and AV1 still images and sequences.
+constexpr std::string_view kHeicBrands[] = {"heic", "heix", "hevc", "hevx"};
+constexpr std::string_view kAvifBrands[] = {"avif", "avis"};
+
+template <std::size_t N>
+bool IsBrand(std::string_view brand, const std::string_view (&set)[N]) {
+  for (std::string_view b : set)
+    if (b == brand) return true;
+  return false;
+}
+
+// An ISO-BMFF file-type box at the start: its size (16 plus 4 per compatible brand), "ftyp",
+// the major brand, the minor version, then the compatible brands (those within the head).
+// "heic" for the HEVC image brands, or mif1/msf1 with one of them compatible; "avif" for the AV1
+// image brands, or mif1 with avif compatible; "" for anything else (video included).
+const char* IsoMediaType(const Head& h) {
+  if (!h.Is(4, "ftyp"sv) || !h.Has(16)) return nullptr;
+  const uint32_t size = h.Be32(0);
+  if (size < 16 || size % 4 != 0) return nullptr;
+  const std::string_view major = h.Text(8, 4);
+  if (IsBrand(major, kHeicBrands)) return "heic";
+  if (IsBrand(major, kAvifBrands)) return "avif";
+  const bool mif1 = major == "mif1"sv;
+  if (!mif1 && major != "msf1"sv) return nullptr;
+  for (std::size_t o = 16; o + 4 <= size && h.Has(o + 4); o += 4) {
+    const std::string_view brand = h.Text(o, 4);
+    if (IsBrand(brand, kHeicBrands)) return "heic";
+    if (mif1 && brand == "avif"sv) return "avif";
+  }
+  return nullptr;
+}
+
+// RIFF, a size, WEBP, and a first chunk of one of the three WebP kinds.
+bool IsWebp(const Head& h) {
+  return h.Is(0, "RIFF"sv) && h.Is(8, "WEBP"sv) &&
+         (h.Is(12, "VP8 "sv) || h.Is(12, "VP8L"sv) || h.Is(12, "VP8X"sv));
+}
+
+// The JPEG XL codestream, or the 12-byte signature box of its container.
+bool IsJxl(const Head& h) {
+  return h.Is(0, "\xFF\x0A"sv) || h.Is(0, "\0\0\0\x0CJXL \x0D\x0A\x87\x0A"sv);
+}
+
+// qoif, a width and height that are not 0, 3 or 4 channels and colour space 0 or 1.
+bool IsQoi(const Head& h) {
+  return h.Is(0, "qoif"sv) && h.Has(14) && h.Be32(4) != 0 && h.Be32(8) != 0 &&
+         (h.At(12) == 3 || h.At(12) == 4) && h.At(13) <= 1;
+}
+
+// A DOS header (MZ) whose last-page size and page count are those of the classic table.
+const char* DosProgramType(const Head& h) {
+  if (h.Is(0, "MZP\0\x02"sv)) return "exe";
+  if (h.Is(0, "MZ\x90\0\x03"sv)) return "sys";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ExtendedPicFileTypeOfHead(const unsigned char* bytes, std::size_t n) {
+  if (n == 0) return kTypeError;
+  const Head h(bytes, n);
+  if (h.Is(0, "\xFF\xD8\xFF"sv)) return "jpg";
+  if (h.Is(0, "\x89PNG\r\n\x1A\n"sv)) return "png";
+  if (h.Is(0, "GIF87a"sv) || h.Is(0, "GIF89a"sv)) return "gif";
+  if (IsBmp(h)) return "bmp";
+  if (IsTiff(h)) return "tiff";
+  if (IsWebp(h)) return "webp";
+  if (const char* type = IsoMediaType(h)) return type;
+  if (IsJxl(h)) return "jxl";
+  if (IsIconDirectory(h, 1)) return "ico";
+  if (IsIconDirectory(h, 2)) return "cur";
+  if (IsPhotoshop(h, 1)) return "psd";
+  if (IsPhotoshop(h, 2)) return "psb";
+  if (h.Is(0, "DDS \x7C\0\0\0"sv)) return "dds";
+  if (IsQoi(h)) return "qoi";
+  if (IsPcx(h)) return "pcx";
+  if (h.Is(0, "\x59\xA6\x6A\x95"sv)) return "ras";
+  if (IsSgi(h)) return "sgi";
+  if (h.Is(0, "CWS"sv)) return "swf";
+  if (const char* type = DosProgramType(h)) return type;
+  return kTypeNone;
+}
+
+std::string DetectPicFileType(const std::string& path, PicDetection detection, fs::FileId* id) {
+  unsigned char head[kExtendedHeadBytes];
+  const std::size_t want = detection == PicDetection::Classic ? kPicHeadBytes : kExtendedHeadBytes;
+  int error = 0;
+  const long long n =
+      id ? fs::ReadHeadAndId(path, head, want, error, *id) : fs::ReadHead(path, head, want, error);
+  if (n < 0) throw CannotOpenFileError(path, error);
+  const std::size_t got = static_cast<std::size_t>(n);
+  return detection == PicDetection::Classic ? PicFileTypeOfHead(head, got)
+                                            : ExtendedPicFileTypeOfHead(head, got);
 }
 
 }  // namespace zelvo

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Fs.h"
+
 // Tells a file's real type from its first bytes, whatever its name says.
 namespace zelvo {
 
@@ -33,5 +35,27 @@ class CannotOpenFileError : public std::runtime_error {
 // The type of the file at `path`, read from at most its first five bytes. Throws
 // CannotOpenFileError when it cannot be opened or read (a folder included).
 std::string GetPicFileType(const std::string& path);
+
+// ---- The extended detection: today's formats, strict matching ----
+
+// The most bytes the extended detection ever looks at.
+inline constexpr std::size_t kExtendedHeadBytes = 32;
+
+// Which table a detection uses: the extended one (the default of the window and zelvo-cli) or
+// the classic ten signatures of GetPicFileType.
+enum class PicDetection { Extended, Classic };
+
+// The type of content that starts with `head` (n bytes, n <= kExtendedHeadBytes; smaller only for
+// a shorter file). Knows the classic types, each by its whole signature ("jpg" FF D8 FF, "png"
+// its eight bytes, "gif" GIF87a/GIF89a, "bmp" BM with a known header size, "tiff" II*\0 as well
+// as MM\0* and the BigTIFF II+\0 / MM\0+, "psd" 8BPS version 1, "exe"/"sys" an MZ header...),
+// and "webp", "heic", "avif", "jxl", "ico", "cur", "psb", "dds", "qoi". Content that only half
+// matches a signature is "None"; an empty file is "Error".
+std::string ExtendedPicFileTypeOfHead(const unsigned char* head, std::size_t n);
+
+// The type of the file at `path` by the chosen table, reading at most kExtendedHeadBytes (or the
+// classic five). Throws CannotOpenFileError as GetPicFileType does.
+// With `id`, it also receives the identity of the file that was read (a link's target for a link).
+std::string DetectPicFileType(const std::string& path, PicDetection detection, fs::FileId* id = nullptr);
 
 }  // namespace zelvo

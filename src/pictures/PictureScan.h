@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Progress.h"
+#include "pictures/PicFileType.h"
+#include "platform/Fs.h"
+
 // The picture analysis of one folder: its subfolders first, then every file with the type that
 // its content reveals. Subfolders are listed, not entered.
 namespace zelvo {
@@ -16,10 +20,18 @@ struct PictureRow {
   std::string type;      // files: the detected type, "Error" when the file could not be read
   std::string path;      // files: the folder text followed by the name
   int imageIndex = 0;    // 4 for a folder, the extension's icon for a file
+  fs::FileId id;         // files: the identity of the file that was read
+  bool identified = false;
 };
 
 struct PictureScan {
+  std::string folder;   // the folder text the analysis was given
+  fs::FileId folderId;  // the identity of that folder when the analysis began
+  bool folderIdentified = false;
   std::vector<PictureRow> rows;
+  int fileCount = 0;       // files the folder listed; fewer of them have rows after a stop
+  int typedCount = 0;      // files that were typed (their rows)
+  bool stopped = false;    // the analysis was asked to stop before its end
   int unreadable = 0;      // files that could not be opened or read
   std::string firstError;  // "Cannot open file "<path>". <reason>" of the first of them
 
@@ -32,7 +44,15 @@ struct PictureScan {
 using PictureProgress = std::function<void(int index, int count)>;
 
 // Scans `folder` (the folder text as the edit holds it, ending in the separator) and types every
-// file in it. A file that cannot be read gets the type "Error" and the analysis goes on.
-PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgress& progress = {});
+// file in it by the chosen table, noting the identity of the folder and of each file read. A file
+// that cannot be read gets the type "Error" and the analysis goes on. `work`, when given, hears
+// the number of lines and each entry, and may stop the analysis between two entries: the rows
+// made so far stay, and `stopped` is set.
+PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgress& progress = {},
+                                 PicDetection detection = PicDetection::Extended, Progress* work = nullptr);
+
+// One line with the number of files of each type, the most frequent first, "None" and "Error"
+// last: "jpg 120 · png 33 · webp 12 · None 4". "" when there are no files.
+std::string TypeSummary(const PictureScan& scan);
 
 }  // namespace zelvo

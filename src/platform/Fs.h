@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -146,6 +148,27 @@ bool MoveFile(const std::string& source, const std::string& target);
 bool ReadLink(const std::string& link, std::string& target);
 bool CreateSymlink(const std::string& target, const std::string& link, bool targetIsDirectory);
 
+// System error codes that the core names itself: errno values on POSIX, Win32 codes on Windows,
+// so that ErrorText() gives the system's own words for them.
+#ifdef _WIN32
+inline constexpr int kErrorNotFound = ERROR_FILE_NOT_FOUND;
+inline constexpr int kErrorNoPath = ERROR_PATH_NOT_FOUND;  // a folder on the way is missing
+inline constexpr int kErrorExists = ERROR_FILE_EXISTS;
+inline constexpr int kErrorIsFolder =
+    ERROR_ACCESS_DENIED;                                 // what the system gives for a folder used as a file
+inline constexpr int kErrorNotFolder = ERROR_DIRECTORY;  // also what opening a link as a folder gives
+inline constexpr int kErrorIsLink = ERROR_DIRECTORY;
+inline constexpr int kErrorNotRegular = ERROR_INVALID_FUNCTION;
+#else
+inline constexpr int kErrorNotFound = ENOENT;
+inline constexpr int kErrorNoPath = ENOENT;
+inline constexpr int kErrorExists = EEXIST;
+inline constexpr int kErrorIsFolder = EISDIR;
+inline constexpr int kErrorNotFolder = ENOTDIR;
+inline constexpr int kErrorIsLink = ELOOP;  // what opening a link without following it gives
+inline constexpr int kErrorNotRegular = EINVAL;
+#endif
+
 // The error code of the calling thread's last failed call (errno / GetLastError()).
 int LastError();
 // The system's text for an error code, without a trailing line break.
@@ -159,6 +182,12 @@ bool IsAbsolute(const std::string& path);
 std::string ProgramFolder();
 // The current user's home folder, without a trailing separator ("" when unknown).
 std::string HomeFolder();
+// The home folder that the user database gives for the account the program runs as, which may
+// differ from HomeFolder() (under sudo, in services); "" when unknown. Windows: the profile folder.
+std::string AccountHomeFolder();
+// True when the folder `path` is the root of a mounted file system (a bind mount included) or of a
+// volume.
+bool IsMountPoint(const std::string& path);
 
 // Opens `path` for reading only and reads up to `n` bytes from its start into `buffer`.
 // Returns the number of bytes read, or -1 when the file cannot be opened or read
@@ -232,9 +261,38 @@ bool RealPath(const std::string& path, std::string& out);
 // True for an existing plain file, following links (not a folder, pipe, socket or device).
 bool IsRegularFile(const std::string& path);
 
+// What the copy of one file tells while it runs (the core's Progress speaks through it; the
+// platform layer knows nothing of the core).
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void Bytes(uint64_t bytes) = 0;
+  virtual bool StopRequested() const = 0;
+};
+
+// The names a copy may take, tried in turn: the name for attempt 0, 1, ..., "" when no more.
+using NameSeries = std::function<std::string(unsigned attempt)>;
+
+// A walk holds at most this many folders of its way down open; below that depth each level
+// closes its parent while it is inside a sub-folder and takes it up again afterwards
+// (WalkFolder::Suspend and Resume), so that trees of any depth need only a few handles.
+inline constexpr int kWalkHeldLevels = 48;
+
+// How a file copy made by WalkFolder::CopyFileTo ended.
+enum class CopyOutcome {
+  Done,       // the copy stands complete under its name
+  NameTaken,  // something of that name exists in the target folder: nothing was written
+  Failed,     // an error (ErrorCode() of the source folder tells it): nothing is left behind
+  Stopped,    // the progress asked to stop: nothing is left behind
+};
+
 // A folder held open while a walk is inside it. Its entries are read, opened, created and
 // removed relative to it, so that no path is looked up again for every entry, a link met inside
 // is never followed, and the process's current directory is never used.
+//
+// The folder's names are read completely at the first Next(), so that the walk can close the
+// folder while it is inside a sub-folder (Suspend) and take it up again from there (Resume):
+// a walk then holds a bounded number of handles whatever the depth of the tree.
 class WalkFolder {
  public:
   WalkFolder();
@@ -243,18 +301,36 @@ class WalkFolder {
   WalkFolder& operator=(const WalkFolder&) = delete;
 
   // Opens the folder at `path` (a final link is followed: this is the folder the caller named).
+  // Paths of any length work.
   bool Open(const std::string& path);
+  // Opens the folder at `path` that holds the entry named by its last part (which it returns in
+  // `name`): the parent of "/a/b" is "/a", with name "b". Links on the way are followed.
+  bool OpenHolderOf(const std::string& path, std::string& name);
   // Opens the sub-folder `name` of `parent`. A link is never followed: the call fails for one.
   bool OpenChild(const WalkFolder& parent, const std::string& name);
   // Closes the folder (before the folder itself is removed).
   void Close();
   bool IsOpen() const;
-  // errno or GetLastError() of the last failure; 0 when none.
+  // errno or GetLastError() of the last failure; 0 when none. After Next() has returned false,
+  // 0 means that every entry was read and anything else that the reading failed midway.
   int ErrorCode() const;
   // The path the folder was opened under, for messages.
   const std::string& Path() const;
   // The identity of the folder itself (see FileId).
   bool Id(FileId& out) const;
+
+  // Closes the folder's handle and keeps what was read of it (its names, the position in them,
+  // its identity). Nothing but Resume() may be called until then.
+  void Suspend();
+  bool IsSuspended() const;
+  // Opens the suspended folder again as the folder that holds `child` (a folder opened with
+  // OpenChild from this one and still open), provided it is still the very same folder; fails
+  // otherwise, as when the child was moved elsewhere meanwhile.
+  bool Resume(const WalkFolder& child);
+
+  // True when the open sub-folder `child` lies on the same mounted file system as this folder
+  // (a bind mount of the same device counts as another one).
+  bool SameMount(const WalkFolder& child) const;
 
   // Moves to the next entry ("." and ".." are never returned). False at the end or on an error.
   bool Next();
@@ -263,6 +339,10 @@ class WalkFolder {
   // What the current entry is, never following a link: File (a plain file), Directory, Link,
   // or Unknown for anything else (a pipe, socket or device).
   EntryType Kind();
+  // What the entry `name` of this folder is, never following a link; false when there is none.
+  bool KindOf(const std::string& name, EntryType& out) const;
+  // Details of the entry `name` of this folder (see DirReader::Stat for followLinks).
+  bool StatEntry(const std::string& name, EntryInfo& out, bool followLinks) const;
 
   // Deletes the file or link `name` of this folder (a link to a folder included, its target
   // untouched).
@@ -277,8 +357,19 @@ class WalkFolder {
   // Makes entries of this folder removable: POSIX gives the owner write and enter permission on
   // the folder itself; Windows needs nothing for that.
   bool AllowRemovingEntries();
-  // Copies the plain file `name` into `target` under the same name, with its last-write time
-  // and attributes. Fails when the name is taken there; a partly written copy is removed.
+  // Copies the plain file `name` into `target` under a name of `names`, with its last-write time and
+  // its attributes (read-only included; set-user-ID and set-group-ID bits are dropped); holes of
+  // a sparse file stay holes. The copy appears under `targetName` only once it is complete, and
+  // never replaces anything. With followLink, a link `name` is copied as the file it points at.
+  // `progress` (may be null) hears of the bytes copied and is asked between chunks whether to
+  // stop. On Failed, LastError() tells why.
+  //
+  // `names` gives the names to try in turn (attempt 0, 1, ...; "" when there is none left): a
+  // name taken by anything but a folder moves on to the next, a name taken by a folder ends the
+  // copy with NameTaken. The name the copy got goes to `made` (when not null).
+  CopyOutcome CopyFileTo(const std::string& name, const WalkFolder& target, const NameSeries& names,
+                         ProgressSink* progress, bool followLink = false, std::string* made = nullptr);
+  // The same under the one name `name`, without progress: true only for Done.
   bool CopyFileTo(const std::string& name, const WalkFolder& target);
   // Recreates the link `name` in `target` with the same stored target text. Fails when the
   // platform refuses to make links or the name is taken there.
@@ -289,5 +380,27 @@ class WalkFolder {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// ---- Renaming a file that was examined before ----
+
+// ReadHead that also gives the identity of the file it read (the target of a link).
+long long ReadHeadAndId(const std::string& path, void* buffer, std::size_t n, int& error, FileId& id);
+
+enum class CheckedRename {
+  Renamed,      // done
+  NotTheSame,   // the folder or the entry is no longer the plain file that was examined: a link,
+                // a folder, or another file or folder of another identity (nothing was renamed)
+  TargetTaken,  // something of the new name exists (it was left as it was)
+  Failed,       // the system refused (LastError() tells why)
+};
+
+// Renames the plain file `name` of the folder `folder` to `newName` in the same folder, but only
+// when the folder is still the one whose identity is `folderId` and the entry is still the plain
+// file `fileId` (never a link, whatever it points to). Works relative to the open folder, and
+// never replaces an existing entry.
+// POSIX has no rename by handle: the entry is checked just before and just after the rename, and
+// an entry that was swapped in between is put back under its old name.
+CheckedRename RenameExaminedFile(const std::string& folder, const FileId& folderId, const std::string& name,
+                                 const FileId& fileId, const std::string& newName);
 
 }  // namespace zelvo::fs

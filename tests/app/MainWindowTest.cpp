@@ -243,14 +243,22 @@ class MainWindowTest : public QObject {
     QFETCH(QString, caption);
     QFETCH(bool, hand);
     Window w;
-    // Enlarged, so that every place is also checked after a resize: fixed places do not move.
     w.Show();
-    w.form->resize(w.form->width() + 300, w.form->height() + 200);
     for (int tab = 0; tab < 4; ++tab) w.form->PageControl1->setCurrentIndex(tab);
     QWidget* control = w.form->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->geometry(), geometry);
+    // Enlarged, every place is checked again: the edits take the width gained, the buttons right
+    // of them move by as much, the rest stays where it is.
+    w.form->resize(w.form->width() + 300, w.form->height() + 200);
+    for (int tab = 0; tab < 4; ++tab) w.form->PageControl1->setCurrentIndex(tab);
+    const QStringList widening{"EditFilePath", "PicDirectorPath", "edtIECachePath", "edtChrome"};
+    const QStringList moving{"BtnFindMaxFile", "btnStop", "spSkinButton1", "btnFindPicType", "spSkinButton2"};
+    QRect enlarged = geometry;
+    if (widening.contains(name)) enlarged.setWidth(geometry.width() + 300);
+    if (moving.contains(name)) enlarged.translate(300, 0);
+    QCOMPARE(control->geometry(), enlarged);
     if (!caption.isNull()) {
       if (auto* label = qobject_cast<QLabel*>(control)) QCOMPARE(label->text(), caption);
       if (auto* edit = qobject_cast<QLineEdit*>(control)) QCOMPARE(edit->text(), caption);

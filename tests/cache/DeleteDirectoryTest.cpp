@@ -153,7 +153,8 @@ TEST(DeleteDirectory, RootsAndFoldersAboveHomeAreRefused) {
 #endif
   for (const char* root : roots) {
     const CacheRefusal why = WhyRefused(root);
-    EXPECT_TRUE(why == CacheRefusal::VolumeRoot || why == CacheRefusal::Home) << root;
+    EXPECT_TRUE(why == CacheRefusal::VolumeRoot || why == CacheRefusal::Home || why == CacheRefusal::DotName)
+        << root;
   }
   // The real home folder and everything above it.
   const std::string home = fs::HomeFolder();

@@ -78,7 +78,7 @@ TEST(FileCopyTest, ContentOfEverySizeIsCopiedExactly) {
   }
 }
 
-TEST(FileCopyTest, AReadOnlySourceCopiesAndTheCopyHasNoSpecialAttributes) {
+TEST(FileCopyTest, AReadOnlySourceCopiesAndTheCopyKeepsReadOnlyAndTime) {
   TempDir dir;
   WriteFile(dir / "src/ro.txt", "read only");
   test::MakeDirs(dir / "dst");
@@ -88,12 +88,13 @@ TEST(FileCopyTest, AReadOnlySourceCopiesAndTheCopyHasNoSpecialAttributes) {
   const FileCopyResult r = CopyFileToFreeName(dir / "src/ro.txt", dir / "dst/ro.txt");
   EXPECT_TRUE(r.copied);
   EXPECT_EQ(ReadFile(dir / "dst/ro.txt"), "read only");
-  EXPECT_FALSE(fs::GetAttributes(dir / "dst/ro.txt") & fs::kAttrReadOnly);
-  // A single pasted file carries the time of the paste.
+  EXPECT_TRUE(fs::GetAttributes(dir / "dst/ro.txt") & fs::kAttrReadOnly);
+  // A pasted file keeps its last-write time.
   fs::EntryInfo info;
   ASSERT_TRUE(fs::Stat(dir / "dst/ro.txt", info, false));
-  EXPECT_GT(info.mtime, static_cast<fs::FileTime>(std::time(nullptr)) - 3600);
+  EXPECT_EQ(info.mtime, 1000000000);
   fs::SetAttributes(dir / "src/ro.txt", 0);
+  fs::SetAttributes(dir / "dst/ro.txt", 0);
 }
 
 TEST(FileCopyTest, AMissingSourceFailsAndCreatesNothing) {

@@ -92,5 +92,62 @@ TEST(ExtensionRepair, HasExtensionOfType) {
   EXPECT_FALSE(HasExtensionOfType("a.jpg", "None"));
 }
 
+TEST(ExtensionRepair, FittingExtensionTable) {
+  struct Case {
+    const char* name;
+    const char* type;
+    bool fits;
+  };
+  const Case cases[] = {
+      // Camera raw formats are TIFF inside and keep their names.
+      {"a.dng", "tiff", true},
+      {"a.CR2", "tiff", true},
+      {"a.nef", "tiff", true},
+      {"a.Arw", "tiff", true},
+      {"a.orf", "tiff", true},
+      {"a.RW2", "tiff", true},
+      {"a.pef", "tiff", true},
+      {"a.srw", "tiff", true},
+      {"a.tif", "tiff", true},
+      {"a.TIFF", "tiff", true},
+      {"a.raw", "tiff", false},
+      {"a.cr3", "tiff", false},
+      // Aliases.
+      {"a.heic", "heic", true},
+      {"a.HEIF", "heic", true},
+      {"a.hif", "heic", true},
+      {"a.avif", "heic", false},
+      {"a.jfif", "jpg", true},
+      {"a.JPE", "jpg", true},
+      {"a.jpeg", "jpg", true},
+      {"a.heic", "jpg", false},
+      // One extension each.
+      {"a.WebP", "webp", true},
+      {"a.avif", "avif", true},
+      {"a.heic", "avif", false},
+      {"a.JXL", "jxl", true},
+      {"a.ico", "ico", true},
+      {"a.cur", "ico", false},
+      {"a.CUR", "cur", true},
+      {"a.ico", "cur", false},
+      {"a.psd", "psd", true},
+      {"a.psb", "psb", true},
+      {"a.psd", "psb", false},
+      {"a.psb", "psd", false},
+      {"a.DDS", "dds", true},
+      {"a.qoi", "qoi", true},
+      // Only the last extension counts.
+      {"a.webp.part", "webp", false},
+      {"webp", "webp", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HasExtensionOfType(c.name, c.type), c.fits) << c.name << " " << c.type;
+
+  EXPECT_EQ(RepairedPath("raw.NEF", "tiff"), "");
+  EXPECT_EQ(RepairedPath("phone.heif", "heic"), "");
+  EXPECT_EQ(RepairedPath("phone", "heic"), "phone.heic");
+  EXPECT_EQ(RepairedPath("shot.png", "webp"), "shot.png.webp");
+}
+
 }  // namespace
 }  // namespace zelvo

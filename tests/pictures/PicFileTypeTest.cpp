@@ -4,19 +4,15 @@
 
 #include <filesystem>
 
+#include "support/Bytes.h"
 #include "support/TempDir.h"
 
 namespace zelvo {
 namespace {
 
+using test::Bytes;
 using test::TempDir;
 using test::WriteFile;
-
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s.push_back(static_cast<char>(b));
-  return s;
-}
 
 TEST(GetPicFileType, Table) {
   struct Case {

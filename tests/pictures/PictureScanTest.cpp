@@ -71,13 +71,16 @@ TEST(AnalysePictureFolder, ShortFilesNeverStopTheAnalysis) {
   WriteFile(dir / "two", "ab");
   WriteFile(dir / "empty", "");
   WriteFile(dir / "pic", "BM");
-  const PictureScan scan = AnalysePictureFolder(dir.Slash());
-  ASSERT_EQ(scan.rows.size(), 4u);
-  EXPECT_EQ(RowNamed(scan, "one")->type, "None");
-  EXPECT_EQ(RowNamed(scan, "two")->type, "None");
-  EXPECT_EQ(RowNamed(scan, "empty")->type, "Error");
-  EXPECT_EQ(RowNamed(scan, "pic")->type, "bmp");
-  EXPECT_EQ(scan.unreadable, 0);  // an empty file was read: it is only typed "Error"
+  for (const PicDetection detection : {PicDetection::Classic, PicDetection::Extended}) {
+    const PictureScan scan = AnalysePictureFolder(dir.Slash(), {}, detection);
+    ASSERT_EQ(scan.rows.size(), 4u);
+    EXPECT_EQ(RowNamed(scan, "one")->type, "None");
+    EXPECT_EQ(RowNamed(scan, "two")->type, "None");
+    EXPECT_EQ(RowNamed(scan, "empty")->type, "Error");
+    // Two bytes are the whole classic signature, but only half of a bitmap's header.
+    EXPECT_EQ(RowNamed(scan, "pic")->type, detection == PicDetection::Classic ? "bmp" : "None");
+    EXPECT_EQ(scan.unreadable, 0);  // an empty file was read: it is only typed "Error"
+  }
 }
 
 // Makes an entry that the folder scan lists as a file but that cannot be opened: on Windows a
@@ -149,6 +152,46 @@ TEST(AnalysePictureFolder, MissingFolderGivesNoRows) {
   const PictureScan scan = AnalysePictureFolder(dir / "absent" + kPathSep);
   EXPECT_TRUE(scan.rows.empty());
   EXPECT_EQ(scan.unreadable, 0);
+}
+
+TEST(AnalysePictureFolder, StopsBetweenFilesWhenAsked) {
+  TempDir dir;
+  for (int i = 0; i < 6; ++i) WriteFile(dir / ("f" + std::to_string(i)), "GIF89a");
+  // Asks to stop once three entries were handled.
+  class StopAfterThree : public Progress {
+   public:
+    void Item(std::string_view) override { ++items; }
+    bool StopRequested() const override { return items >= 3; }
+    int items = 0;
+  } work;
+  const PictureScan scan = AnalysePictureFolder(dir.Slash(), {}, PicDetection::Extended, &work);
+  EXPECT_TRUE(scan.stopped);
+  EXPECT_EQ(scan.rows.size(), 3u);
+  EXPECT_EQ(scan.typedCount, 3);
+  EXPECT_EQ(scan.fileCount, 6);
+  EXPECT_EQ(TypeSummary(scan), "gif 3");
+}
+
+TEST(AnalysePictureFolder, TypeSummaryMostFrequentFirstNoneAndErrorLast) {
+  PictureScan scan;
+  const auto add = [&scan](const char* type, int n) {
+    for (int i = 0; i < n; ++i) {
+      PictureRow row;
+      row.name = "f";
+      row.type = type;
+      scan.rows.push_back(row);
+    }
+  };
+  add("None", 9);
+  add("png", 2);
+  add("Error", 1);
+  add("jpg", 5);
+  add("webp", 2);
+  PictureRow folder;
+  folder.folder = true;
+  scan.rows.push_back(folder);
+  EXPECT_EQ(TypeSummary(scan), "jpg 5 \u00B7 png 2 \u00B7 webp 2 \u00B7 None 9 \u00B7 Error 1");
+  EXPECT_EQ(TypeSummary(PictureScan{}), "");
 }
 
 }  // namespace

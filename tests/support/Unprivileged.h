@@ -12,5 +12,9 @@ namespace zelvo::test {
 // normally.
 std::string RunUnprivileged(const std::function<std::string()>& body);
 
+// Runs `body` in a child process whose limit of open files is `maxOpenFiles` (setrlimit), and
+// gives back what the body returned, or "child failed" as above.
+std::string RunWithFileLimit(unsigned maxOpenFiles, const std::function<std::string()>& body);
+
 }  // namespace zelvo::test
 #endif

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTreeWidget>
@@ -11,13 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/BackgroundWork.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
+#include "app/WorkControls.h"
 #include "browser/FileTypeIcons.h"
 #include "browser/ScanFolder.h"
 #include "browser/ScanLine.h"
+#include "common/Text.h"
 #include "platform/PathSep.h"
 #include "platform/Volumes.h"
 
@@ -127,6 +131,36 @@ void SelectAndList(TFormMain& form, QTreeWidgetItem* node) {
   form.TreeView1Change(node);
 }
 
+// The names of the selected rows and of the current row, to be selected again after the same
+// folder is listed anew.
+struct KeptSelection {
+  QSet<QString> selected;
+  QString current;
+};
+
+KeptSelection SelectionOf(const QTableView* view, const RowModel& rows) {
+  KeptSelection kept;
+  for (const QModelIndex& index : view->selectionModel()->selectedRows())
+    kept.selected.insert(ListedNameOf(rows.At(index.row())));
+  const QModelIndex current = view->currentIndex();
+  if (current.isValid()) kept.current = ListedNameOf(rows.At(current.row()));
+  return kept;
+}
+
+// Selects again the rows of the kept names that are still listed.
+void Reselect(QTableView* view, const RowModel& rows, const KeptSelection& kept) {
+  if (kept.selected.isEmpty() && kept.current.isEmpty()) return;
+  QItemSelection selection;
+  const int last = rows.columnCount() - 1;
+  for (int i = 0; i < rows.rowCount(); ++i) {
+    const QString& name = ListedNameOf(rows.At(i));
+    if (kept.selected.contains(name)) selection.select(rows.index(i, 0), rows.index(i, last));
+    if (!kept.current.isEmpty() && name == kept.current)
+      view->selectionModel()->setCurrentIndex(rows.index(i, 0), QItemSelectionModel::NoUpdate);
+  }
+  view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 std::size_t CountLines(std::string_view text) {
   std::size_t n = 0;
   for (std::size_t at = text.find(kLineBreak); at != std::string_view::npos;
@@ -155,12 +189,13 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
   if (!Node) return;
 
   // Everything up to reading the folder. A failure here reports itself in the status line and
-  // ends the listing; the window is never left disabled.
+  // ends the listing. The folder is read on a worker thread while the window stays alive; the
+  // file pane takes no input meanwhile.
   std::string path;
   std::string text;
+  KeptSelection kept;
   QPointer<QWidget> focused = QApplication::focusWidget();
-  auto enableWindow = [&] {
-    setEnabled(true);
+  auto restoreFocus = [&] {
     if (focused && focused->isEnabled() && focused->window() == window()) focused->setFocus();
   };
   try {
@@ -170,14 +205,15 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
       UpdatesSuspended treeFrozen(TreeView1);
       tree::DeleteChildren(Node);
     }
-    setEnabled(false);
     path = FolderPathOf(Node);
+    // The same folder listed again (a refresh): its selected rows stay selected.
+    if (path == ListedFolder) kept = SelectionOf(ListView1, *ListView1Rows);
     ListedFolder = path;
-    text = ScanFolder(path);
+    text = ReadFolder(path);
     if (text.empty()) {
       // An empty or unreadable folder: an empty list, and the status line keeps its text.
       ListView1Rows->Clear();
-      enableWindow();
+      restoreFocus();
       return;
     }
   } catch (const std::exception&) {
@@ -187,22 +223,19 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
       ListView1Rows->Clear();
     } catch (const std::exception&) {
     }
-    enableWindow();
+    restoreFocus();
     ZhuanTai->setText(QString::fromUtf8("文件列表读取出错了！"));
     return;
   }
 
-  // Filling the list and the tree. Whatever happens here, repainting resumes and the window is
-  // enabled again; an error then goes on to the caller.
-  struct Reenable {
-    decltype(enableWindow)& enable;
-    ~Reenable() { enable(); }
-  } reenable{enableWindow};
+  // Filling the list and the tree. Whatever happens here, repainting resumes and the focus goes
+  // back; an error then goes on to the caller.
+  struct Refocus {
+    decltype(restoreFocus)& restore;
+    ~Refocus() { restore(); }
+  } refocus{restoreFocus};
 
   ZhuanTai->setText(QString::fromUtf8("文件列表读取中..."));
-  // The one pump of a listing, so that the status line is repainted; the window is disabled, so
-  // no input is handled.
-  QCoreApplication::processEvents();
 
   UpdatesSuspended treeFrozen(TreeView1);
   UpdatesSuspended listFrozen(ListView1);
@@ -212,6 +245,7 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
   auto publish = [&] {
     Node->addChildren(builder.TakeNodes());
     ListView1Rows->Reset(std::move(builder.Rows()));
+    Reselect(ListView1, *ListView1Rows, kept);
   };
   try {
     ForEachLine(text, [&](std::string_view line) { builder.Add(line); });
@@ -225,8 +259,62 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
                     QString::fromStdString(path));
 }
 
+std::string TFormMain::ReadFolder(const std::string& path) {
+  // Inside other long work (its own refresh at the end comes after it) the folder is read here.
+  if (BackgroundWorkRunning()) return ScanFolder(path);
+  std::string text;
+  WindowProgress progress;
+  BusyScope quiet(this, FileTabControls(), nullptr, BusyScope::Look::Unchanged);
+  // The status line says what goes on, and keeps its text where the folder turns out empty.
+  const QString before = ZhuanTai->text();
+  ZhuanTai->setText(QString::fromUtf8("文件列表读取中..."));
+  try {
+    RunInBackground(progress, [&] { text = ScanFolder(path); }, {});
+  } catch (...) {
+    ZhuanTai->setText(before);
+    throw;
+  }
+  if (text.empty()) ZhuanTai->setText(before);
+  return text;
+}
+
+void TFormMain::ShowFolder(const std::string& folder) {
+  const std::string path = WithTrailingSeparator(TrimBlanks(folder));
+  QTreeWidgetItem* computer = TreeView1->topLevelItem(0);
+  SelectAndList(*this, computer);
+  // The drive whose root is the longest beginning of the path.
+  QTreeWidgetItem* node = nullptr;
+  std::size_t at = 0;
+  for (int i = 0; i < computer->childCount(); ++i) {
+    const std::string root = FolderPathOf(computer->child(i));
+    if (root.size() > at && path.compare(0, root.size(), root) == 0) {
+      node = computer->child(i);
+      at = root.size();
+    }
+  }
+  if (!node) return;
+  SelectAndList(*this, node);
+  while (at < path.size()) {
+    std::size_t end = path.find(kPathSep, at);
+    if (end == std::string::npos) end = path.size();
+    const QString name = QString::fromStdString(path.substr(at, end - at));
+    at = end + 1;
+    if (name.isEmpty()) continue;
+    QTreeWidgetItem* child = nullptr;
+    for (int i = 0; i < node->childCount() && !child; ++i)
+      if (node->child(i)->text(0) == name) child = node->child(i);
+    if (!child) break;
+    node = child;
+    SelectAndList(*this, node);
+  }
+  TreeView1->scrollToItem(node);
+}
+
 void TFormMain::ListView1DblClick() {
-  const int row = FirstSelectedRow(ListView1);
+  OpenListRow(FirstSelectedRow(ListView1));
+}
+
+void TFormMain::OpenListRow(int row) {
   // Open a file row through the shell; an error ends only this step.
   try {
     if (row >= 0) {

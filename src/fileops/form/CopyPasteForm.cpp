@@ -1,6 +1,12 @@
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <exception>
 
+#include "app/BackgroundWork.h"
+#include "app/QtGlue.h"
 #include "app/UnitMain.h"
+#include "app/WorkControls.h"
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"
 #include "fileops/StatusTexts.h"
@@ -14,6 +20,25 @@ void SetStatus(QLabel* label, const std::string& text) {
   label->setText(QString::fromStdString(text));
 }
 
+// The totals of a paste where they are cheap to know: the number and sizes of the files among
+// the entries, when no folder is among them (a folder's totals would take a walk of its own).
+void SetPasteTotals(WindowProgress& progress, const std::vector<std::string>& entries) {
+  uint64_t bytes = 0;
+  for (const std::string& entry : entries) {
+    if (entry.empty() || entry.back() == kPathSep) return;
+    fs::EntryInfo info;
+    if (fs::Stat(entry, info, true) && !info.IsDirectory()) bytes += info.size;
+  }
+  progress.SetTotals(entries.size(), bytes);
+}
+
+// What the status line says after a paste was cancelled.
+QString PasteStoppedText(std::size_t done, std::size_t notDone) {
+  return QString::fromUtf8("粘贴已取消：已粘贴 %1 项，未粘贴 %2 项；未完成的文件没有留下。")
+      .arg(done)
+      .arg(notDone);
+}
+
 }  // namespace
 
 void TFormMain::FileToolButton2Click() {
@@ -22,15 +47,18 @@ void TFormMain::FileToolButton2Click() {
   ZhuanTai->setText(QString());
   // Entries are whole paths: with no folder listed nothing could name a real place.
   if (!fs::IsAbsolute(ListedFolder)) return;
+  // A clipboard: each copy replaces what the copy before it chose.
+  std::string copied;
   for (const SelectedRow& row : selected) {
     // The list holds one entry per line: a name with a line break in it cannot be an entry.
     if (row.name.find_first_of("\r\n") != std::string::npos) continue;
     if (IsFileRow(row.imageIndex)) {
-      CopyList += ListedFolder + row.name + CopyListSeparator;
+      copied += ListedFolder + row.name + CopyListSeparator;
     } else if (IsFolderRow(row.imageIndex)) {
-      CopyList += ListedFolder + row.name + kPathSep + CopyListSeparator;
+      copied += ListedFolder + row.name + kPathSep + CopyListSeparator;
     }
   }
+  CopyList = std::move(copied);
 }
 
 void TFormMain::FileToolButton3Click() {
@@ -40,19 +68,47 @@ void TFormMain::FileToolButton3Click() {
     SetStatus(ZhuanTai, kPasteNeedsFolder);
     return;
   }
+  if (BackgroundWorkRunning()) return;  // one long operation at a time
   const std::string targetFolder = ListedFolder;
   try {
     const std::vector<std::string> lines = SplitCopyList(CopyList);
     // The entries of the latest copy are pasted first.
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-      try {
-        const PasteEntryResult result = PasteEntry(*it, targetFolder);
-        if (!result.status.empty()) SetStatus(ZhuanTai, result.status);
-      } catch (const std::exception&) {
-        // An error while one entry is handled ends that entry only.
-      }
+    const std::vector<std::string> entries(lines.rbegin(), lines.rend());
+    WindowProgress progress;
+    SetPasteTotals(progress, entries);
+    std::vector<PasteEntryResult> results;
+    results.reserve(entries.size());
+    // The progress takes the status line while the work runs; the outcome texts follow it.
+    const QString before = ZhuanTai->text();
+    {
+      BusyScope busy(this, FileTabControls(), btnCancelWork);
+      RunInBackground(
+          progress,
+          [&] {
+            for (const std::string& entry : entries) {
+              if (progress.StopRequested()) break;
+              try {
+                results.push_back(PasteEntry(entry, targetFolder, &progress));
+              } catch (const std::exception&) {
+                // An error while one entry is handled ends that entry only.
+                results.push_back({});
+              }
+            }
+          },
+          [&](const WorkSnapshot& s) {
+            ShowWorkProgress(Gauge1, ZhuanTai, QString::fromUtf8("正在粘贴"), s);
+          });
     }
+    ZhuanTai->setText(before);
+    for (const PasteEntryResult& result : results)
+      if (!result.status.empty()) SetStatus(ZhuanTai, result.status);
     FileToolButton9Click();
+    if (progress.StopRequested()) {
+      std::size_t done = 0;
+      for (const PasteEntryResult& result : results)
+        if (result.ok) ++done;
+      ZhuanTai->setText(PasteStoppedText(done, entries.size() - done));
+    }
   } catch (const std::exception&) {
     SetStatus(ZhuanTai, PasteFailedStatus(CopyList));
   }

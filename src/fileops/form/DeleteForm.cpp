@@ -1,38 +1,89 @@
 #include <QLabel>
+#include <QPushButton>
+#include <exception>
 
+#include "app/BackgroundWork.h"
 #include "app/UnitMain.h"
+#include "app/WorkControls.h"
 #include "fileops/FolderDelete.h"
 #include "fileops/StatusTexts.h"
 #include "fileops/form/SelectedRowsForm.h"
 #include "platform/Fs.h"
 
 namespace zelvo {
+namespace {
+
+// How many names the delete question lists before it sums up the rest.
+constexpr std::size_t kNamesInQuestion = 5;
+
+// The question asked before a delete, naming what would go: the number of rows and the first
+// few names.
+std::string DeleteQuestionText(const std::vector<SelectedRow>& selected) {
+  std::string text = kDeleteQuestion;
+  text += "\n\n共 " + std::to_string(selected.size()) + " 项：";
+  for (std::size_t i = 0; i < selected.size() && i < kNamesInQuestion; ++i) text += "\n" + selected[i].name;
+  if (selected.size() > kNamesInQuestion)
+    text += "\n……及其他 " + std::to_string(selected.size() - kNamesInQuestion) + " 项";
+  return text;
+}
+
+}  // namespace
 
 void TFormMain::FileToolButton4Click() {
   const std::vector<SelectedRow> selected = SelectedRows(*ListView1, *ListView1Rows);
   if (selected.empty()) return;
   if (LocalListing == 0) return;
+  if (BackgroundWorkRunning()) return;  // one long operation at a time
   activateWindow();
-  if (!services_.dialogs.AskYesNo(kDeleteQuestion, kDeleteCaption)) return;
+  if (!services_.dialogs.AskYesNo(DeleteQuestionText(selected), kDeleteCaption)) return;
   // With no folder listed (the drive list) no row names a place: nothing is resolved against the
   // process's current directory.
   const bool placed = fs::IsAbsolute(ListedFolder);
-  try {
-    for (const SelectedRow& row : selected) {
-      if (!placed) continue;
-      const std::string path = ListedFolder + row.name;
-      if (IsFileRow(row.imageIndex)) {
-        const bool gone = DeleteListedFile(path);
-        ZhuanTai->setText(QString::fromStdString(DeleteFileStatus(path, gone)));
-      } else if (IsFolderRow(row.imageIndex)) {
-        const bool gone = DeleteFolderTree(path);
-        ZhuanTai->setText(QString::fromStdString(DeleteFolderStatus(path, gone)));
-      }
-    }
-  } catch (const std::exception&) {
-    return;  // ends without a message and without the refresh
+  const std::string folder = ListedFolder;
+  WindowProgress progress;
+  std::size_t files = 0;
+  for (const SelectedRow& row : selected)
+    if (IsFileRow(row.imageIndex)) ++files;
+  if (files == selected.size()) progress.SetTotals(files, 0);
+  std::vector<std::string> statuses;
+  std::size_t deleted = 0;
+  std::exception_ptr failure;
+  // The progress takes the status line while the work runs; the outcome texts follow it.
+  const QString before = ZhuanTai->text();
+  {
+    BusyScope busy(this, FileTabControls(), btnCancelWork);
+    RunInBackground(
+        progress,
+        [&] {
+          try {
+            for (const SelectedRow& row : selected) {
+              if (progress.StopRequested()) break;
+              if (!placed) continue;
+              const std::string path = folder + row.name;
+              if (IsFileRow(row.imageIndex)) {
+                const bool gone = DeleteListedFile(path, &progress);
+                statuses.push_back(DeleteFileStatus(path, gone));
+                if (gone) ++deleted;
+              } else if (IsFolderRow(row.imageIndex)) {
+                const bool gone = DeleteFolderTree(path, &progress);
+                statuses.push_back(DeleteFolderStatus(path, gone));
+                if (gone) ++deleted;
+              }
+            }
+          } catch (const std::exception&) {
+            failure = std::current_exception();
+          }
+        },
+        [&](const WorkSnapshot& s) { ShowWorkProgress(Gauge1, ZhuanTai, QString::fromUtf8("正在删除"), s); });
   }
+  ZhuanTai->setText(before);
+  for (const std::string& status : statuses) ZhuanTai->setText(QString::fromStdString(status));
+  if (failure) return;  // ends without a message and without the refresh
   FileToolButton9Click();
+  if (progress.StopRequested())
+    ZhuanTai->setText(QString::fromUtf8("删除已取消：已删除 %1 项，未删除 %2 项，其余保持原样。")
+                          .arg(deleted)
+                          .arg(selected.size() - deleted));
 }
 
 }  // namespace zelvo

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <utility>
 
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
@@ -35,6 +36,12 @@ std::string TextOf(const QLineEdit* edit) {
 // A value above the gauge's maximum shows as a full bar.
 void SetGauge(QProgressBar* gauge, int value) {
   gauge->setValue(std::min(value, gauge->maximum()));
+}
+
+// The running count of found files, written on the gauge.
+void ShowFoundCount(QProgressBar* gauge, std::size_t found) {
+  gauge->setFormat(QString::fromUtf8("已找到 %1 个文件").arg(found));
+  gauge->setTextVisible(true);
 }
 
 // One row of MaxFilelist from a found-file line.
@@ -84,6 +91,7 @@ void TFormMain::BtnFindMaxFileClick() {
 
   StopSearch = 0;
   Searching = true;
+  ShowFoundCount(Gauge2, 0);
   BtnFindMaxFile->setEnabled(false);
   btnStop->setEnabled(true);
   // Back to idle however the walk ends, an exception included.
@@ -100,7 +108,10 @@ void TFormMain::BtnFindMaxFileClick() {
   std::vector<Row> rows;
   rows.reserve(lines.size());
   for (const std::string& line : lines) rows.push_back(FoundFileRow(line));
+  // The rows shown as they were found make way for the whole result at once (a walk that
+  // failed half-way would still show what it had found).
   MaxFilelistRows->Reset(std::move(rows));
+  ShowFoundCount(Gauge2, lines.size());
   SetGauge(Gauge2, 100);
 }
 
@@ -144,17 +155,28 @@ std::vector<std::string> TFormMain::FindMaxFiles(const std::string& Folder, cons
     void EntrySeen() override {
       if (clock_.hasExpired(kPumpBudgetMs)) {
         if (counted_ >= 0) SetGauge(form_.Gauge2, counted_);
+        ShowFound();
         Pump();
         clock_.start();
       }
     }
+    // Found files are shown in the list at the next pump, with their running count.
+    void Found(const std::string& line) override { found_.push_back(FoundFileRow(line)); }
     // The gauge is only painted when messages are handled, so the count is shown then.
     void FileCounted(int count) override { counted_ = count; }
     bool ShouldStop() override { return form_.StopSearch == 1; }
 
    private:
     static void Pump() { QCoreApplication::processEvents(); }
+    void ShowFound() {
+      if (found_.empty()) return;
+      shown_ += found_.size();
+      form_.MaxFilelistRows->Append(std::exchange(found_, {}));
+      ShowFoundCount(form_.Gauge2, shown_);
+    }
     TFormMain& form_;
+    std::vector<Row> found_;
+    std::size_t shown_ = 0;
     QElapsedTimer clock_;
     int counted_ = -1;  // until the first file is examined, the gauge keeps its last value
   };

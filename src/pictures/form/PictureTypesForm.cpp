@@ -1,12 +1,18 @@
 // The picture tab: the analysis of one folder, the extension repair, and the two ways back to
-// the folder edit and the shell.
-#include <QElapsedTimer>
+// the folder edit and the shell. The analysis and the repair run on a worker thread while the
+// window stays alive, with their progress in Gauge3 and the status label, and Cancel (or Esc).
+#include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
+#include "app/BackgroundWork.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
@@ -20,34 +26,14 @@
 namespace zelvo {
 namespace {
 
-// Neither loop handles messages, but the gauge is repainted this often so that it moves.
-constexpr qint64 kRepaintBudgetMs = 15;
-
 // Sub-items of a file row.
 enum FileColumn { kSizeColumn = 0, kTimeColumn = 1, kTypeColumn = 2, kPathColumn = 3 };
 
-// Shows the progress of a loop over `count` items on the gauge: the maximum is count - 1 and the
-// bar ends full. A gauge whose range would be empty gets the range 0..1 (Qt would show an
-// endless busy bar for 0..0).
-class GaugeProgress {
- public:
-  GaugeProgress(QProgressBar* gauge, int count) : gauge_(gauge) {
-    gauge_->setRange(0, std::max(count - 1, 1));
-    clock_.start();
-  }
-  void At(int index) {
-    gauge_->setValue(std::min(index, gauge_->maximum()));
-    if (clock_.hasExpired(kRepaintBudgetMs)) {
-      gauge_->repaint();
-      clock_.start();
-    }
-  }
-  void Done() { gauge_->setValue(gauge_->maximum()); }
+// How many "old → new" lines the repair's question shows.
+constexpr std::size_t kNamesShown = 5;
 
- private:
-  QProgressBar* gauge_;
-  QElapsedTimer clock_;
-};
+// The status label's text while no work has said anything.
+const char kPictureHint[] = "可以修复没用正确扩展名的图片文件";
 
 Row MakeRow(const PictureRow& p) {
   Row row;
@@ -61,49 +47,189 @@ Row MakeRow(const PictureRow& p) {
   return row;
 }
 
+// Sets a gauge to `done` of `total` items; the maximum is total - 1 as the classic gauge had, and
+// a range that would be empty becomes 0..1 (Qt shows an endless busy bar for 0..0).
+void SetGauge(QProgressBar* gauge, uint64_t done, uint64_t total) {
+  gauge->setRange(0, std::max(static_cast<int>(std::min<uint64_t>(total, 1u << 30)) - 1, 1));
+  gauge->setValue(static_cast<int>(std::min<uint64_t>(done, static_cast<uint64_t>(gauge->maximum()))));
+}
+
+// One planned rename of the repair: the file row of the analysis, and where it is in the list.
+struct PlannedRepair {
+  std::size_t scanRow = 0;
+  std::string oldName;
+  std::string newName;
+};
+
+std::string NameOfPath(const std::string& path) {
+  return TextAfterLast(path, kPathSep);
+}
+
 }  // namespace
 
+void TFormMain::SetPictureWorkRunning(bool running) {
+  for (QWidget* w : std::initializer_list<QWidget*>{btnFindPicType, btnBatchRename, PicDirectorPath,
+                                                    spSkinButton2, PicClassicOnly, PicFileListView})
+    w->setEnabled(!running);
+  PicCancel->setEnabled(running);
+}
+
+void TFormMain::ShowPictureProgress(const WorkSnapshot& s, const QString& doing) {
+  SetGauge(Gauge3, s.items, s.totalItems);
+  QString text = doing + QStringLiteral(" %1 / %2").arg(s.items).arg(s.totalItems);
+  if (!s.current.empty()) text += QStringLiteral("：") + ToQ(NameOfPath(s.current));
+  spSkinLabel1->setText(text);
+}
+
+void TFormMain::PicCancelClick() {
+  StopBackgroundWork();
+}
+
 void TFormMain::btnFindPicTypeClick() {
+  if (BackgroundWorkRunning()) return;
   NormalizeSearchPaths();
   const std::string folder = PicDirectorPath->text().toStdString();
   if (TrimBlanks(folder).empty()) {
     PicFileListViewRows->Clear();  // nothing to analyse: never the current folder
+    PicTypeCounts->clear();
+    PictureAnalysis.reset();
     return;
   }
-  std::unique_ptr<GaugeProgress> gauge;
-  const PictureScan scan = AnalysePictureFolder(folder, [this, &gauge](int index, int count) {
-    if (!gauge) gauge = std::make_unique<GaugeProgress>(Gauge3, count);
-    gauge->At(index);
-  });
-  if (gauge) gauge->Done();
+  const PicDetection detection = PicClassicOnly->isChecked() ? PicDetection::Classic : PicDetection::Extended;
+  PicFileListViewRows->Clear();
+  PicTypeCounts->clear();
+  PictureAnalysis.reset();
+  SetGauge(Gauge3, 0, 0);
+  auto scan = std::make_unique<PictureScan>();
+  WindowProgress progress;
+  SetPictureWorkRunning(true);
+  try {
+    RunInBackground(
+        progress, [&] { *scan = AnalysePictureFolder(folder, {}, detection, &progress); },
+        [this](const WorkSnapshot& s) { ShowPictureProgress(s, QStringLiteral("正在分析")); });
+  } catch (...) {
+    SetPictureWorkRunning(false);
+    throw;
+  }
+  SetPictureWorkRunning(false);
+
   std::vector<Row> rows;
-  rows.reserve(scan.rows.size());
-  for (const PictureRow& p : scan.rows) rows.push_back(MakeRow(p));
+  rows.reserve(scan->rows.size());
+  for (const PictureRow& p : scan->rows) rows.push_back(MakeRow(p));
   PicFileListViewRows->Reset(std::move(rows));
+  PicTypeCounts->setText(ToQ(TypeSummary(*scan)));
+  if (scan->stopped) {
+    spSkinLabel1->setText(QStringLiteral("分析已取消：已分析 %1 个文件，未分析 %2 个文件")
+                              .arg(scan->typedCount)
+                              .arg(scan->fileCount - scan->typedCount));
+  } else {
+    SetGauge(Gauge3, 1, 1);
+    Gauge3->setValue(Gauge3->maximum());
+    spSkinLabel1->setText(QString::fromUtf8(kPictureHint));
+  }
+  const int unreadable = scan->unreadable;
+  const std::string errorText = scan->ErrorText();
+  PictureAnalysis = std::move(scan);
   // Files that could not be read are marked "Error" in their rows; one box tells of them all.
-  if (scan.unreadable > 0) ShowErrorBox(std::runtime_error(scan.ErrorText()));
+  if (unreadable > 0) ShowErrorBox(std::runtime_error(errorText));
 }
 
 void TFormMain::btnBatchRenameClick() {
+  if (BackgroundWorkRunning()) return;
   const int count = PicFileListViewRows->rowCount();
-  if (count == 0) return;
-  GaugeProgress gauge(Gauge3, count);
-  for (int i = 0; i < count; ++i) {
-    gauge.At(i);
-    Row& row = PicFileListViewRows->At(i);
-    if (row.subItems.size() <= kPathColumn) continue;  // a folder row
-    const std::string renamed =
-        RepairExtension(row.subItems[kPathColumn].toStdString(), row.subItems[kTypeColumn].toStdString());
-    if (renamed.empty()) continue;
-    // The row follows its file, so that a second repair does not try the old path again.
-    const std::string name = TextAfterLast(renamed, kPathSep);
-    row.caption = ToQ(name);
-    row.listedName = row.caption;
-    row.subItems[kPathColumn] = ToQ(renamed);
-    row.imageIndex = PCfilepic(LowerExtension(name));
-    PicFileListViewRows->RowChanged(i);
+  if (count == 0 || !PictureAnalysis) return;
+  PictureScan& scan = *PictureAnalysis;
+
+  // The rows to repair: the ticked ones when any is ticked, else all.
+  bool anyTicked = false;
+  for (const Row& row : PicFileListViewRows->Rows()) anyTicked = anyTicked || row.checked;
+  std::unordered_map<std::string, std::size_t> scanRowOfPath;
+  for (std::size_t i = 0; i < scan.rows.size(); ++i)
+    if (!scan.rows[i].folder) scanRowOfPath.emplace(scan.rows[i].path, i);
+  std::vector<PlannedRepair> plan;
+  for (const Row& row : PicFileListViewRows->Rows()) {
+    if (row.subItems.size() <= kPathColumn || (anyTicked && !row.checked))
+      continue;  // a folder row, or not chosen
+    const auto found = scanRowOfPath.find(row.subItems[kPathColumn].toStdString());
+    if (found == scanRowOfPath.end()) continue;
+    const PictureRow& p = scan.rows[found->second];
+    const std::string target = RepairedPath(p.path, p.type);
+    if (target.empty() || !p.identified || fs::Exists(target)) continue;
+    plan.push_back({found->second, p.name, NameOfPath(target)});
   }
-  gauge.Done();
+  if (plan.empty()) {
+    SetGauge(Gauge3, 1, 1);
+    spSkinLabel1->setText(QStringLiteral("没有需要修复后缀名的文件"));
+    return;
+  }
+
+  std::string question = "将修改 " + std::to_string(plan.size()) + " 个文件的后缀名：\n";
+  for (std::size_t i = 0; i < plan.size() && i < kNamesShown; ++i)
+    question += plan[i].oldName + " \u2192 " + plan[i].newName + "\n";
+  if (plan.size() > kNamesShown) question += "……\n";
+  question += "\n是否继续？";
+  if (!services_.dialogs.AskYesNo(question, kApplicationTitle)) return;
+
+  std::vector<RepairOutcome> outcomes;
+  outcomes.reserve(plan.size());
+  WindowProgress progress;
+  progress.Total(plan.size(), 0);
+  SetGauge(Gauge3, 0, plan.size());
+  SetPictureWorkRunning(true);
+  try {
+    RunInBackground(
+        progress,
+        [&] {
+          for (const PlannedRepair& p : plan) {
+            if (progress.StopRequested()) break;
+            const PictureRow& row = scan.rows[p.scanRow];
+            progress.Item(row.path);
+            outcomes.push_back(RepairRow(scan, row));
+          }
+        },
+        [this](const WorkSnapshot& s) { ShowPictureProgress(s, QStringLiteral("正在修复")); });
+  } catch (...) {
+    SetPictureWorkRunning(false);
+    throw;
+  }
+  SetPictureWorkRunning(false);
+
+  // The rows follow their files, so that a second repair does not try the old paths again.
+  std::unordered_map<std::string, int> listRowOfPath;
+  for (int i = 0; i < count; ++i) {
+    const Row& row = PicFileListViewRows->At(i);
+    if (row.subItems.size() > kPathColumn) listRowOfPath.emplace(row.subItems[kPathColumn].toStdString(), i);
+  }
+  int renamed = 0;
+  int kept = 0;
+  std::string firstProblem;
+  for (std::size_t k = 0; k < outcomes.size(); ++k) {
+    PictureRow& p = scan.rows[plan[k].scanRow];
+    const RepairOutcome& out = outcomes[k];
+    if (out.result != RepairResult::Renamed) {
+      if (kept++ == 0) firstProblem = p.path + "：" + out.reason;
+      continue;
+    }
+    ++renamed;
+    const auto listed = listRowOfPath.find(p.path);
+    p.name = NameOfPath(out.target);
+    p.path = out.target;
+    p.imageIndex = PCfilepic(LowerExtension(p.name));
+    if (listed == listRowOfPath.end()) continue;
+    Row& row = PicFileListViewRows->At(listed->second);
+    row.caption = ToQ(p.name);
+    row.listedName = row.caption;
+    row.subItems[kPathColumn] = ToQ(p.path);
+    row.imageIndex = p.imageIndex;
+    PicFileListViewRows->RowChanged(listed->second);
+  }
+  const int notDone = static_cast<int>(plan.size() - outcomes.size());
+  QString status =
+      notDone > 0 ? QStringLiteral("修复已取消：已修改 %1 个文件，未处理 %2 个文件").arg(renamed).arg(notDone)
+                  : QStringLiteral("修复完成：已修改 %1 个文件").arg(renamed);
+  if (kept > 0) status += QStringLiteral("，%1 个未修改（%2）").arg(kept).arg(ToQ(firstProblem));
+  spSkinLabel1->setText(status);
+  if (notDone == 0) SetGauge(Gauge3, 1, 1);
 }
 
 void TFormMain::PicFileListViewDblClick() {

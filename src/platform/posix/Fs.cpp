@@ -6,12 +6,16 @@
 #include <stdio.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace zelvo::fs {
 namespace {
@@ -131,6 +135,65 @@ bool KernelCannotCopy(int error) {
   return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF;
 }
 
+// Paths up to this length go to the system as they are; longer ones are opened piece by piece.
+constexpr std::size_t kShortPath = 3072;
+
+// The folder that holds the last part of a path of any length, and that part: AT_FDCWD and the
+// whole path when it is short enough, otherwise a handle of the folder reached piece by piece
+// and the rest. The path must outlive the AtPath.
+class AtPath {
+ public:
+  explicit AtPath(const std::string& path) {
+    if (path.size() < kShortPath) {
+      name_ = path.c_str();
+      return;
+    }
+    std::size_t pos = 0;
+    while (path.size() - pos >= kShortPath) {
+      std::size_t cut = path.rfind('/', pos + kShortPath - 1);
+      if (cut == std::string::npos || cut < pos) {
+        errno = ENAMETOOLONG;
+        Fail();
+        return;
+      }
+      const std::string piece = cut == 0 ? std::string("/") : path.substr(pos, cut - pos);
+      const int next = openat(dirfd_, piece.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (next < 0) {
+        Fail();
+        return;
+      }
+      if (dirfd_ >= 0) close(dirfd_);
+      dirfd_ = next;
+      pos = cut + 1;
+    }
+    rest_ = path.substr(pos);
+    if (rest_.empty()) rest_ = ".";
+    name_ = rest_.c_str();
+  }
+  ~AtPath() {
+    if (dirfd_ >= 0) close(dirfd_);
+  }
+  AtPath(const AtPath&) = delete;
+  AtPath& operator=(const AtPath&) = delete;
+
+  bool Ok() const { return name_ != nullptr; }
+  int Dir() const { return dirfd_; }
+  const char* Name() const { return name_; }
+
+ private:
+  void Fail() {
+    const int saved = errno;
+    if (dirfd_ >= 0) close(dirfd_);
+    dirfd_ = AT_FDCWD;
+    name_ = nullptr;
+    errno = saved;
+  }
+
+  int dirfd_ = AT_FDCWD;
+  std::string rest_;
+  const char* name_ = nullptr;
+};
+
 }  // namespace
 
 LocalTime ToLocalTime(FileTime t) {
@@ -156,8 +219,10 @@ struct DirReader::Impl {
 };
 
 DirReader::DirReader(const std::string& folder) : impl_(std::make_unique<Impl>()) {
+  const std::string named = folder.empty() ? std::string(".") : folder;
+  AtPath at(named);
   impl_->dir = OpenFolderStream(
-      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), impl_->error);
+      at.Ok() ? openat(at.Dir(), at.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1, impl_->error);
 }
 
 DirReader::~DirReader() {
@@ -202,14 +267,16 @@ int DirReader::ErrorCode() const {
 // ---- Paths ----
 
 uint32_t GetAttributes(const std::string& path) {
+  AtPath at(path);
   EntryInfo info;
-  if (!StatAt(AT_FDCWD, path.c_str(), BaseName(path), false, info)) return kInvalidAttributes;
+  if (!at.Ok() || !StatAt(at.Dir(), at.Name(), BaseName(path), false, info)) return kInvalidAttributes;
   return info.attributes;
 }
 
 bool SetAttributes(const std::string& path, uint32_t attributes) {
+  AtPath at(path);
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return false;
+  if (!at.Ok() || fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISLNK(st.st_mode)) return true;  // a link has no permissions of its own
   mode_t mode = st.st_mode & 07777;
   if (attributes & kAttrReadOnly)
@@ -217,44 +284,53 @@ bool SetAttributes(const std::string& path, uint32_t attributes) {
   else
     mode |= S_IWUSR;
   if (mode == (st.st_mode & 07777)) return true;
-  return chmod(path.c_str(), mode) == 0;
+  return fchmodat(at.Dir(), at.Name(), mode, 0) == 0;
 }
 
 bool Stat(const std::string& path, EntryInfo& out, bool followLinks) {
-  return StatAt(AT_FDCWD, path.c_str(), BaseName(path), followLinks, out);
+  AtPath at(path);
+  return at.Ok() && StatAt(at.Dir(), at.Name(), BaseName(path), followLinks, out);
 }
 
 bool Exists(const std::string& path) {
+  AtPath at(path);
   struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  return at.Ok() && fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
+  AtPath at(path);
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return at.Ok() && fstatat(at.Dir(), at.Name(), &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool IsFile(const std::string& path) {
+  AtPath at(path);
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
-  return lstat(path.c_str(), &st) == 0;  // a dangling link
+  if (!at.Ok()) return false;
+  if (fstatat(at.Dir(), at.Name(), &st, 0) == 0) return !S_ISDIR(st.st_mode);
+  return fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0;  // a dangling link
 }
 
 bool DeleteFile(const std::string& path) {
+  AtPath at(path);
   struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (!at.Ok()) return false;
+  if (fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
     errno = EISDIR;
     return false;
   }
-  return unlink(path.c_str()) == 0;
+  return unlinkat(at.Dir(), at.Name(), 0) == 0;
 }
 
 bool RemoveDirectory(const std::string& path) {
-  return rmdir(path.c_str()) == 0;
+  AtPath at(path);
+  return at.Ok() && unlinkat(at.Dir(), at.Name(), AT_REMOVEDIR) == 0;
 }
 
 bool CreateDirectory(const std::string& path) {
-  return mkdir(path.c_str(), 0777) == 0;
+  AtPath at(path);
+  return at.Ok() && mkdirat(at.Dir(), at.Name(), 0777) == 0;
 }
 
 bool CreateDirectories(const std::string& path) {
@@ -367,27 +443,39 @@ std::string HomeFolder() {
   return home;
 }
 
-long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    error = errno;
-    return -1;
-  }
-  std::size_t got = 0;
-  while (got < n) {
-    const ssize_t r = read(fd, static_cast<char*>(buffer) + got, n - got);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      close(fd);
-      return -1;
+std::string AccountHomeFolder() {
+  std::string home;
+  if (const struct passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home;
+}
+
+bool IsMountPoint(const std::string& path) {
+  AtPath at(path);
+  if (!at.Ok()) return false;
+  const int fd = openat(at.Dir(), at.Name(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct statx self;
+  bool mounted = false;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &self) == 0) {
+    if (self.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) {
+      mounted = (self.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    } else {
+      struct statx parent;
+      mounted =
+          statx(fd, "..", 0, STATX_MNT_ID, &parent) == 0 &&
+          ((self.stx_mask & parent.stx_mask & STATX_MNT_ID)
+               ? self.stx_mnt_id != parent.stx_mnt_id
+               : (self.stx_dev_major != parent.stx_dev_major || self.stx_dev_minor != parent.stx_dev_minor));
     }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
   }
   close(fd);
-  error = 0;
-  return static_cast<long long>(got);
+  return mounted;
+}
+
+long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error) {
+  FileId ignored;
+  return ReadHeadAndId(path, buffer, n, error, ignored);
 }
 
 // ---- File ----
@@ -463,28 +551,6 @@ bool File::Close() {
 
 namespace {
 
-// The process's file-creation mask as /proc tells it without changing it (umask() itself would
-// set it for a moment, which other threads could notice). -1 when unknown.
-int ReadUmask() {
-  FILE* f = fopen("/proc/self/status", "re");
-  if (!f) return -1;
-  int mask = -1;
-  char line[256];
-  while (fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, "Umask:", 6) == 0) {
-      mask = static_cast<int>(std::strtol(line + 6, nullptr, 8));
-      break;
-    }
-  }
-  fclose(f);
-  return mask;
-}
-
-int ProcessUmask() {
-  static const int mask = ReadUmask();
-  return mask;
-}
-
 // The walk opens sources without blocking (a pipe that took a file's place must not hang it);
 // should a file system then refuse to wait for data, the descriptor goes back to blocking reads.
 bool ClearNonBlocking(int fd) {
@@ -492,46 +558,152 @@ bool ClearNonBlocking(int fd) {
   return flags >= 0 && (flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-// Copies `size` bytes (the size the source had when it was opened) from `in` to `out`: in the
-// kernel where it can, with a large buffer otherwise. An empty source is read once, since some
-// files report no size and still have content.
-bool CopyData(int in, int out, off_t size) {
-  off_t done = 0;
-  bool kernel = size > 0;
-  if (size >= (off_t{1} << 20)) posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // larger read-ahead
-  while (kernel && done < size) {
-    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(size - done), 0);
-    if (n > 0) {
-      done += n;
-      continue;
-    }
-    if (n == 0) return true;  // the source became shorter meanwhile
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN && ClearNonBlocking(in)) continue;
-    if (!KernelCannotCopy(errno)) return false;
-    kernel = false;  // this pair of files needs plain reads and writes
-  }
-  if (kernel) return true;
+// File content goes over in chunks of this size, so that a stop is heard within a fraction of a
+// second however large the file.
+constexpr off_t kChunk = off_t{8} << 20;
+
+// Copies the bytes [from, to) of `in` to the same place of `out`: in the kernel where it can,
+// with plain reads and writes otherwise. `kernel` says whether the kernel may still be tried.
+CopyOutcome CopyRange(int in, int out, off_t from, off_t to, bool& kernel, ProgressSink* sink) {
   static constexpr std::size_t kBuffer = 1 << 20;
+  thread_local std::unique_ptr<char[]> buf;
+  off_t done = from;
+  while (done < to) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(to - done, kChunk));
+    ssize_t n;
+    if (kernel) {
+      loff_t inOff = done, outOff = done;
+      n = copy_file_range(in, &inOff, out, &outOff, want, 0);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN && ClearNonBlocking(in)) continue;
+        if (!KernelCannotCopy(errno)) return CopyOutcome::Failed;
+        kernel = false;  // this pair of files needs plain reads and writes
+        continue;
+      }
+    } else {
+      if (!buf) buf.reset(new char[kBuffer]);
+      n = pread(in, buf.get(), std::min(want, kBuffer), done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN && ClearNonBlocking(in)) continue;
+        return CopyOutcome::Failed;
+      }
+      for (ssize_t put = 0; put < n;) {
+        const ssize_t w = pwrite(out, buf.get() + put, static_cast<std::size_t>(n - put), done + put);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+          if (w == 0) errno = ENOSPC;
+          return CopyOutcome::Failed;
+        }
+        put += w;
+      }
+    }
+    if (n == 0) break;  // the source became shorter meanwhile
+    done += n;
+    if (sink) {
+      sink->Bytes(static_cast<uint64_t>(n));
+      if (sink->StopRequested()) return CopyOutcome::Stopped;
+    }
+  }
+  return CopyOutcome::Done;
+}
+
+// Copies the content of `in` (described by `st`, as it was when opened) to the empty file `out`.
+// Holes of a sparse source stay holes. An empty source is read once, since some files report no
+// size and still have content.
+CopyOutcome CopyData(int in, int out, const struct stat& st, ProgressSink* sink) {
+  const off_t size = st.st_size;
+  bool kernel = true;
+  if (size == 0) {
+    char probe[4096];
+    for (;;) {
+      const ssize_t r = read(in, probe, sizeof probe);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0 && errno == EAGAIN && ClearNonBlocking(in)) continue;
+      if (r < 0) return CopyOutcome::Failed;
+      if (r == 0) return CopyOutcome::Done;
+      if (!WriteFully(out, probe, static_cast<std::size_t>(r))) return CopyOutcome::Failed;
+    }
+  }
+  if (size >= (off_t{1} << 20)) posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // larger read-ahead
+  // Fewer blocks than bytes: the file may have holes. Only the parts with data are copied.
+  if (static_cast<off_t>(st.st_blocks) * 512 < size) {
+    off_t pos = 0;
+    for (;;) {
+      const off_t data = lseek(in, pos, SEEK_DATA);
+      if (data < 0) {
+        if (errno == ENXIO) break;                           // no data after pos: the rest is a hole
+        return CopyRange(in, out, pos, size, kernel, sink);  // the file system cannot tell
+      }
+      if (data >= size) break;
+      off_t hole = lseek(in, data, SEEK_HOLE);
+      if (hole < 0 || hole > size) hole = size;
+      const CopyOutcome r = CopyRange(in, out, data, hole, kernel, sink);
+      if (r != CopyOutcome::Done) return r;
+      pos = hole;
+    }
+    return ftruncate(out, size) == 0 ? CopyOutcome::Done : CopyOutcome::Failed;
+  }
+  return CopyRange(in, out, 0, size, kernel, sink);
+}
+
+// The mount a descriptor's file lies on: the mount's own number where the kernel tells it (a bind
+// mount of the same device has its own), the device number otherwise.
+bool MountOf(int fd, uint64_t& out) {
+  struct statx stx;
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &stx) != 0) return false;
+  out = (stx.stx_mask & STATX_MNT_ID)
+            ? stx.stx_mnt_id
+            : (uint64_t{stx.stx_dev_major} << 32 | stx.stx_dev_minor) | (uint64_t{1} << 63);
+  return true;
+}
+
+// One entry of a folder as its reading gave it: where its name starts in the names buffer, and
+// its d_type.
+struct ReadEntry {
+  uint32_t offset;
+  unsigned char type;
+};
+
+struct linux_dirent64 {
+  ino64_t d_ino;
+  off64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[];
+};
+
+// Reads every entry of the folder `fd` but "." and "..". False with errno set when the reading
+// failed midway; what was read until then stays in `names` and `entries`.
+bool ReadAllEntries(int fd, std::string& names, std::vector<ReadEntry>& entries) {
+  static constexpr std::size_t kBuffer = 64 * 1024;
   thread_local std::unique_ptr<char[]> buf;
   if (!buf) buf.reset(new char[kBuffer]);
   for (;;) {
-    const ssize_t r = read(in, buf.get(), kBuffer);
-    if (r < 0) {
+    const long n = syscall(SYS_getdents64, fd, buf.get(), kBuffer);
+    if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno == EAGAIN && ClearNonBlocking(in)) continue;
       return false;
     }
-    if (r == 0) return true;
-    if (!WriteFully(out, buf.get(), static_cast<std::size_t>(r))) return false;
+    if (n == 0) return true;
+    for (long pos = 0; pos < n;) {
+      const auto* e = reinterpret_cast<const linux_dirent64*>(buf.get() + pos);
+      pos += e->d_reclen;
+      if (IsDotOrDotDot(e->d_name)) continue;
+      entries.push_back({static_cast<uint32_t>(names.size()), e->d_type});
+      names.append(e->d_name);
+      names.push_back('\0');
+    }
   }
 }
 
 }  // namespace
 
 bool GetFileId(const std::string& path, FileId& out) {
+  AtPath at(path);
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
+  if (!at.Ok() || fstatat(at.Dir(), at.Name(), &st, 0) != 0) return false;
   out = IdOf(st);
   return true;
 }
@@ -545,24 +717,46 @@ bool RealPath(const std::string& path, std::string& out) {
 }
 
 bool IsRegularFile(const std::string& path) {
+  AtPath at(path);
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return at.Ok() && fstatat(at.Dir(), at.Name(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 struct WalkFolder::Impl {
-  DIR* dir = nullptr;
   int fd = -1;
-  struct dirent* entry = nullptr;
+  bool suspended = false;
+  bool read = false;
+  bool readFailed = false;
+  std::string names;
+  std::vector<ReadEntry> entries;
+  std::size_t next = 0;
+  unsigned char type = DT_UNKNOWN;
   std::string name;
   std::string path;
   int error = 0;
+  FileId id;
+  bool haveId = false;
+  mutable uint64_t mount = 0;
+  mutable bool haveMount = false;
 
   bool Adopt(int opened) {
-    dir = OpenFolderStream(opened, error);
-    if (!dir) return false;
+    if (opened < 0) {
+      error = errno;
+      return false;
+    }
     fd = opened;
     error = 0;
     return true;
+  }
+  void Reset() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+    suspended = read = readFailed = haveId = haveMount = false;
+    names.clear();
+    entries.clear();
+    next = 0;
+    type = DT_UNKNOWN;
+    name.clear();
   }
 };
 
@@ -575,7 +769,26 @@ WalkFolder::~WalkFolder() {
 bool WalkFolder::Open(const std::string& path) {
   Close();
   impl_->path = path;
-  return impl_->Adopt(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const std::string named = path.empty() ? std::string(".") : path;
+  AtPath at(named);
+  if (!at.Ok()) return impl_->Adopt(-1);
+  return impl_->Adopt(openat(at.Dir(), at.Name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool WalkFolder::OpenHolderOf(const std::string& path, std::string& name) {
+  std::size_t end = path.size();
+  while (end > 0 && path[end - 1] == '/') --end;
+  const std::size_t slash = end == 0 ? std::string::npos : path.rfind('/', end - 1);
+  name = path.substr(slash == std::string::npos ? 0 : slash + 1,
+                     end - (slash == std::string::npos ? 0 : slash + 1));
+  if (name.empty()) {
+    Close();
+    impl_->path = path;
+    impl_->error = EINVAL;
+    return false;
+  }
+  if (slash == std::string::npos) return Open(".");
+  return Open(slash == 0 ? std::string("/") : path.substr(0, slash));
 }
 
 bool WalkFolder::OpenChild(const WalkFolder& parent, const std::string& name) {
@@ -590,14 +803,11 @@ bool WalkFolder::OpenChild(const WalkFolder& parent, const std::string& name) {
 }
 
 void WalkFolder::Close() {
-  if (impl_->dir) closedir(impl_->dir);
-  impl_->dir = nullptr;
-  impl_->fd = -1;
-  impl_->entry = nullptr;
+  impl_->Reset();
 }
 
 bool WalkFolder::IsOpen() const {
-  return impl_->dir != nullptr;
+  return impl_->fd >= 0;
 }
 
 int WalkFolder::ErrorCode() const {
@@ -609,41 +819,123 @@ const std::string& WalkFolder::Path() const {
 }
 
 bool WalkFolder::Id(FileId& out) const {
+  if (impl_->haveId) {
+    out = impl_->id;
+    return true;
+  }
   struct stat st;
   if (impl_->fd < 0 || fstat(impl_->fd, &st) != 0) return false;
-  out = IdOf(st);
+  impl_->id = IdOf(st);
+  impl_->haveId = true;
+  out = impl_->id;
   return true;
 }
 
+void WalkFolder::Suspend() {
+  if (impl_->fd < 0) return;
+  FileId id;
+  Id(id);
+  close(impl_->fd);
+  impl_->fd = -1;
+  impl_->suspended = true;
+}
+
+bool WalkFolder::IsSuspended() const {
+  return impl_->suspended;
+}
+
+bool WalkFolder::Resume(const WalkFolder& child) {
+  if (!impl_->suspended) return impl_->fd >= 0;
+  if (child.impl_->fd < 0 || !impl_->haveId) {
+    impl_->error = EBADF;
+    return false;
+  }
+  const int fd = openat(child.impl_->fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !(IdOf(st) == impl_->id)) {
+    // The child is no longer inside this folder: it was moved meanwhile.
+    impl_->error = fd < 0 ? errno : ESTALE;
+    if (fd >= 0) close(fd);
+    errno = impl_->error;
+    return false;
+  }
+  impl_->fd = fd;
+  impl_->suspended = false;
+  return true;
+}
+
+bool WalkFolder::SameMount(const WalkFolder& child) const {
+  if (impl_->fd < 0 || child.impl_->fd < 0) return false;
+  if (!impl_->haveMount) impl_->haveMount = MountOf(impl_->fd, impl_->mount);
+  if (!child.impl_->haveMount) child.impl_->haveMount = MountOf(child.impl_->fd, child.impl_->mount);
+  return impl_->haveMount && child.impl_->haveMount && impl_->mount == child.impl_->mount;
+}
+
 bool WalkFolder::Next() {
-  return impl_->dir && NextEntry(impl_->dir, impl_->entry, impl_->name, impl_->error);
+  Impl& d = *impl_;
+  if (d.fd < 0 && !d.read) return false;
+  if (!d.read) {
+    d.read = true;
+    if (!ReadAllEntries(d.fd, d.names, d.entries)) {
+      d.readFailed = true;
+      d.error = errno;
+    }
+  }
+  if (d.next >= d.entries.size()) {
+    d.type = DT_UNKNOWN;
+    d.name.clear();
+    if (d.readFailed) errno = d.error;
+    return false;
+  }
+  const ReadEntry& e = d.entries[d.next++];
+  d.name.assign(d.names.c_str() + e.offset);
+  d.type = e.type;
+  return true;
 }
 
 const std::string& WalkFolder::Name() const {
   return impl_->name;
 }
 
+namespace {
+
+EntryType KindOfMode(mode_t mode) {
+  return S_ISDIR(mode)   ? EntryType::Directory
+         : S_ISLNK(mode) ? EntryType::Link
+         : S_ISREG(mode) ? EntryType::File
+                         : EntryType::Unknown;
+}
+
+}  // namespace
+
 EntryType WalkFolder::Kind() {
-  if (!impl_->entry) return EntryType::Unknown;
-  unsigned char type = impl_->entry->d_type;
-  if (type == DT_UNKNOWN) {
-    struct stat st;
-    if (fstatat(impl_->fd, impl_->entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryType::Unknown;
-    type = S_ISDIR(st.st_mode)   ? DT_DIR
-           : S_ISLNK(st.st_mode) ? DT_LNK
-           : S_ISREG(st.st_mode) ? DT_REG
-                                 : DT_FIFO;
-  }
-  switch (type) {
+  if (impl_->name.empty()) return EntryType::Unknown;
+  switch (impl_->type) {
     case DT_DIR:
       return EntryType::Directory;
     case DT_LNK:
       return EntryType::Link;
     case DT_REG:
       return EntryType::File;
+    case DT_UNKNOWN: {
+      EntryType kind = EntryType::Unknown;
+      KindOf(impl_->name, kind);
+      return kind;
+    }
     default:
       return EntryType::Unknown;
   }
+}
+
+bool WalkFolder::KindOf(const std::string& name, EntryType& out) const {
+  struct stat st;
+  if (fstatat(impl_->fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  out = KindOfMode(st.st_mode);
+  return true;
+}
+
+bool WalkFolder::StatEntry(const std::string& name, EntryInfo& out, bool followLinks) const {
+  return StatAt(impl_->fd, name.c_str(), name.c_str(), followLinks, out);
 }
 
 bool WalkFolder::DeleteEntry(const std::string& name) {
@@ -675,41 +967,129 @@ bool WalkFolder::AllowRemovingEntries() {
   return mode == old || fchmod(impl_->fd, mode) == 0;
 }
 
-bool WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target) {
-  const int in = openat(impl_->fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (in < 0) return false;
-  struct stat st;
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(in);
-    return false;
+namespace {
+
+// A new file in the folder `dirfd` that has no name yet, and that gets its name only once it is
+// complete: an unnamed file where the file system has them, otherwise a file under a temporary
+// name that is renamed into place.
+class PendingFile {
+ public:
+  explicit PendingFile(int dirfd) : dirfd_(dirfd) {
+    fd_ = openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ >= 0) return;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return;
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      temp_ = ".zelvo-part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+      fd_ =
+          openat(dirfd, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) temp_.clear();
   }
-  const mode_t mode = st.st_mode & 07777;
-  const int out =
-      openat(target.impl_->fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-  if (out < 0) {
+  ~PendingFile() { Discard(); }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  int Fd() const { return fd_; }
+
+  // Gives the complete file the name `name`, never replacing anything: NameTaken when the name
+  // is taken, Failed (errno set) on another error.
+  CopyOutcome Publish(const std::string& name) {
+    if (temp_.empty()) {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+      if (linkat(AT_FDCWD, self.c_str(), dirfd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return Closed();
+      if (errno == EEXIST) return CopyOutcome::NameTaken;
+      if (linkat(fd_, "", dirfd_, name.c_str(), AT_EMPTY_PATH) == 0) return Closed();
+      return errno == EEXIST ? CopyOutcome::NameTaken : CopyOutcome::Failed;
+    }
+    if (renameat2(dirfd_, temp_.c_str(), dirfd_, name.c_str(), RENAME_NOREPLACE) == 0) {
+      temp_.clear();
+      return Closed();
+    }
+    if (errno == EEXIST) return CopyOutcome::NameTaken;
+    if (errno != EINVAL && errno != ENOSYS) return CopyOutcome::Failed;
+    // The file system cannot rename without replacing: a second name, then the temporary one
+    // goes.
+    if (linkat(dirfd_, temp_.c_str(), dirfd_, name.c_str(), 0) != 0)
+      return errno == EEXIST ? CopyOutcome::NameTaken : CopyOutcome::Failed;
+    unlinkat(dirfd_, temp_.c_str(), 0);
+    temp_.clear();
+    return Closed();
+  }
+
+ private:
+  CopyOutcome Closed() {
+    const int fd = fd_;
+    fd_ = -1;
+    // The content is complete; a failing close on a local file system reports a write error.
+    return close(fd) == 0 ? CopyOutcome::Done : CopyOutcome::Failed;
+  }
+  void Discard() {
     const int saved = errno;
-    close(in);
-    errno = saved;
-    return false;
-  }
-  bool ok = CopyData(in, out, st.st_size);
-  if (ok) {
-    // The copy keeps the source's times and permissions (the creation mask may have narrowed
-    // them; a read-only source still gave a writable descriptor, since the file was new).
-    const int mask = ProcessUmask();
-    if (mask < 0 || (mode & static_cast<mode_t>(mask)) != 0 || (mode & 07000) != 0)
-      ok = fchmod(out, mode) == 0;
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ok = futimens(out, times) == 0 && ok;
-  }
-  const int saved = errno;
-  ok = close(out) == 0 && ok;
-  close(in);
-  if (!ok) {
-    unlinkat(target.impl_->fd, name.c_str(), 0);
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) unlinkat(dirfd_, temp_.c_str(), 0);
+    temp_.clear();
     errno = saved;
   }
-  return ok;
+
+  int dirfd_;
+  int fd_ = -1;
+  std::string temp_;
+};
+
+}  // namespace
+
+CopyOutcome WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target, const NameSeries& names,
+                                   ProgressSink* progress, bool followLink, std::string* made) {
+  struct Closer {
+    int fd;
+    ~Closer() {
+      const int saved = errno;
+      if (fd >= 0) close(fd);
+      errno = saved;
+    }
+  };
+  if (impl_->fd < 0 || target.impl_->fd < 0) {
+    errno = EBADF;
+    return CopyOutcome::Failed;
+  }
+  const Closer in{openat(impl_->fd, name.c_str(),
+                         O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW))};
+  if (in.fd < 0) return CopyOutcome::Failed;
+  struct stat st;
+  if (fstat(in.fd, &st) != 0) return CopyOutcome::Failed;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return CopyOutcome::Failed;
+  }
+  PendingFile out(target.impl_->fd);
+  if (out.Fd() < 0) return CopyOutcome::Failed;
+  const CopyOutcome copied = CopyData(in.fd, out.Fd(), st, progress);
+  if (copied != CopyOutcome::Done) return copied;
+  // The copy keeps the source's time and permissions, but never set-user-ID or set-group-ID:
+  // it belongs to whoever pastes.
+  if (fchmod(out.Fd(), st.st_mode & 01777) != 0) return CopyOutcome::Failed;
+  struct timespec times[2] = {st.st_atim, st.st_mtim};
+  if (futimens(out.Fd(), times) != 0) return CopyOutcome::Failed;
+  for (unsigned attempt = 0;; ++attempt) {
+    const std::string candidate = names(attempt);
+    if (candidate.empty()) return CopyOutcome::NameTaken;
+    const CopyOutcome put = out.Publish(candidate);
+    if (put == CopyOutcome::Done && made) *made = candidate;
+    if (put != CopyOutcome::NameTaken) return put;
+    struct stat taken;
+    if (fstatat(target.impl_->fd, candidate.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(taken.st_mode))
+      return CopyOutcome::NameTaken;
+  }
+}
+
+bool WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target) {
+  return CopyFileTo(
+             name, target, [&name](unsigned attempt) { return attempt == 0 ? name : std::string(); },
+             nullptr) == CopyOutcome::Done;
 }
 
 bool WalkFolder::CopyLinkTo(const std::string& name, const WalkFolder& target) {

@@ -473,24 +473,23 @@ std::string HomeFolder() {
   return Narrow(home);
 }
 
+std::string AccountHomeFolder() {
+  return HomeFolder();
+}
+
+bool IsMountPoint(const std::string& path) {
+  const std::wstring w = Widen(path);
+  std::wstring root(w.size() + 2, L'\0');
+  if (!GetVolumePathNameW(w.c_str(), root.data(), static_cast<DWORD>(root.size()))) return false;
+  root.resize(wcslen(root.c_str()));
+  std::wstring named = w;
+  if (named.empty() || !IsSep(named.back())) named.push_back(L'\\');
+  return SamePath(root, named);
+}
+
 long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error) {
-  File f;
-  if (!f.OpenRead(path)) {
-    error = LastError();
-    return -1;
-  }
-  std::size_t got = 0;
-  while (got < n) {
-    const long long r = f.Read(static_cast<char*>(buffer) + got, n - got);
-    if (r < 0) {
-      error = LastError();
-      return -1;
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  error = 0;
-  return static_cast<long long>(got);
+  FileId ignored;
+  return ReadHeadAndId(path, buffer, n, error, ignored);
 }
 
 // ---- File ----
@@ -624,6 +623,7 @@ struct WalkFolder::Impl {
   std::string path;
   std::string none;
   int error = 0;
+  bool suspended = false;
 
   std::string Child(const std::string& name) const { return JoinPath(path, name); }
 };
@@ -645,6 +645,24 @@ bool WalkFolder::Open(const std::string& path) {
   return true;
 }
 
+bool WalkFolder::OpenHolderOf(const std::string& path, std::string& name) {
+  std::size_t end = path.size();
+  while (end > 0 && IsSep(static_cast<wchar_t>(path[end - 1]))) --end;
+  std::size_t start = end;
+  while (start > 0 && !IsSep(static_cast<wchar_t>(path[start - 1])) && path[start - 1] != ':') --start;
+  name = path.substr(start, end - start);
+  if (name.empty() || start == 0) {
+    Close();
+    impl_->path = path;
+    impl_->error = ERROR_INVALID_NAME;
+    return false;
+  }
+  std::string folder = path.substr(0, start);
+  while (folder.size() > 1 && IsSep(static_cast<wchar_t>(folder.back())) && folder[folder.size() - 2] != ':')
+    folder.pop_back();
+  return Open(folder);
+}
+
 bool WalkFolder::OpenChild(const WalkFolder& parent, const std::string& name) {
   Close();
   const std::string path = parent.impl_->Child(name);
@@ -659,6 +677,7 @@ bool WalkFolder::OpenChild(const WalkFolder& parent, const std::string& name) {
 
 void WalkFolder::Close() {
   impl_->reader.reset();
+  impl_->suspended = false;
 }
 
 bool WalkFolder::IsOpen() const {
@@ -677,10 +696,30 @@ bool WalkFolder::Id(FileId& out) const {
   return impl_->reader && GetFileId(impl_->path, out);
 }
 
+// The search stays open on Windows: a suspended folder keeps its place in it.
+void WalkFolder::Suspend() {
+  impl_->suspended = impl_->reader != nullptr;
+}
+
+bool WalkFolder::IsSuspended() const {
+  return impl_->suspended;
+}
+
+bool WalkFolder::Resume(const WalkFolder&) {
+  impl_->suspended = false;
+  return impl_->reader != nullptr;
+}
+
+bool WalkFolder::SameMount(const WalkFolder& child) const {
+  FileId mine, theirs;
+  return Id(mine) && child.Id(theirs) && mine.volume == theirs.volume && !IsMountPoint(child.impl_->path);
+}
+
 bool WalkFolder::Next() {
   if (!impl_->reader) return false;
   if (impl_->reader->Next()) return true;
   impl_->error = impl_->reader->ErrorCode();
+  if (impl_->error == ERROR_NO_MORE_FILES) impl_->error = 0;
   return false;
 }
 
@@ -690,6 +729,19 @@ const std::string& WalkFolder::Name() const {
 
 EntryType WalkFolder::Kind() {
   return impl_->reader ? impl_->reader->Type() : EntryType::Unknown;
+}
+
+bool WalkFolder::KindOf(const std::string& name, EntryType& out) const {
+  const DWORD a = AttributesOf(Widen(impl_->Child(name)));
+  if (a == INVALID_FILE_ATTRIBUTES) return false;
+  out = (a & FILE_ATTRIBUTE_REPARSE_POINT) ? EntryType::Link
+        : (a & FILE_ATTRIBUTE_DIRECTORY)   ? EntryType::Directory
+                                           : EntryType::File;
+  return true;
+}
+
+bool WalkFolder::StatEntry(const std::string& name, EntryInfo& out, bool followLinks) const {
+  return Stat(impl_->Child(name), out, followLinks);
 }
 
 bool WalkFolder::DeleteEntry(const std::string& name) {
@@ -712,8 +764,29 @@ bool WalkFolder::AllowRemovingEntries() {
   return true;
 }
 
+CopyOutcome WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target, const NameSeries& names,
+                                   ProgressSink* progress, bool, std::string* made) {
+  const std::string source = impl_->Child(name);
+  for (unsigned attempt = 0;; ++attempt) {
+    const std::string candidate = names(attempt);
+    if (candidate.empty()) return CopyOutcome::NameTaken;
+    const std::string to = target.impl_->Child(candidate);
+    if (progress && progress->StopRequested()) return CopyOutcome::Stopped;
+    if (CopyFile(source, to, /*failIfExists=*/true)) {
+      if (made) *made = candidate;
+      return CopyOutcome::Done;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return CopyOutcome::Failed;
+    const DWORD a = AttributesOf(Widen(to));
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return CopyOutcome::NameTaken;
+  }
+}
+
 bool WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target) {
-  return CopyFile(impl_->Child(name), target.impl_->Child(name), /*failIfExists=*/true);
+  return CopyFileTo(
+             name, target, [&name](unsigned attempt) { return attempt == 0 ? name : std::string(); },
+             nullptr) == CopyOutcome::Done;
 }
 
 bool WalkFolder::CopyLinkTo(const std::string& name, const WalkFolder& target) {

@@ -178,23 +178,27 @@ class FolderViewTest : public QObject {
     QVERIFY(Window::Child(year, QString::fromUtf8("我的 相册")));
   }
 
-  // While the rows are made the window is disabled and the status line says so; the one pump
-  // of the listing lets that be seen.
-  void windowIsDisabledDuringTheListing() {
+  // While the folder is read the window answers, the status line says what goes on, and the
+  // file pane takes no input: a click on another node then starts no second listing.
+  void theFilePaneTakesNoInputDuringTheListing() {
     Window w;
     w.Select(w.Computer());
     bool seen = false;
-    bool enabledDuringPump = true;
-    QString statusDuringPump;
+    bool enabledDuringRead = false;
+    QString statusDuringRead;
     QTimer::singleShot(0, w.form.get(), [&] {
       seen = true;
-      enabledDuringPump = w.form->isEnabled();
-      statusDuringPump = w.StatusText();
+      enabledDuringRead = w.form->isEnabled();
+      statusDuringRead = w.StatusText();
+      QTreeWidget* tree = w.Tree();
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(w.Computer()).center());
     });
     w.Select(w.Drive());
     QVERIFY(seen);
-    QVERIFY(!enabledDuringPump);
-    QCOMPARE(statusDuringPump, QString::fromUtf8("文件列表读取中..."));
+    QVERIFY(enabledDuringRead);
+    QCOMPARE(statusDuringRead, QString::fromUtf8("文件列表读取中..."));
+    QCOMPARE(w.ListedFolder(), w.dir.Slash());
+    QCOMPARE(w.Tree()->currentItem(), w.Drive());
     QVERIFY(w.form->isEnabled());
   }
 

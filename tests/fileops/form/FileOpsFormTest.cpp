@@ -2,15 +2,24 @@
 // fake services on real temporary folders.
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 
+#include "app/BackgroundWork.h"
 #include "app/RowModel.h"
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
+#include "fileops/PathParts.h"
 #include "fileops/StubbornEntries.h"
 #include "fileops/TreeSnapshot.h"
 #include "platform/Fs.h"
@@ -31,6 +40,21 @@ using test::TempDir;
 using test::WriteFile;
 
 constexpr int kTextIcon = 20;
+// A file that takes a while to copy (its bytes are real, not holes).
+constexpr std::size_t kBigFile = std::size_t{256} << 20;
+// One that takes long enough for the gauge to move before it is copied.
+constexpr uint64_t kHugeFile = uint64_t{1} << 30;
+
+// Writes `size` bytes of real data (no holes) in pieces.
+void WriteBigFile(const std::string& path, uint64_t size) {
+  test::MakeDirs(FolderPart(path));
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  QVERIFY(file);
+  const std::string chunk(std::size_t{8} << 20, 'z');
+  for (uint64_t written = 0; written < size; written += chunk.size())
+    QCOMPARE(std::fwrite(chunk.data(), 1, chunk.size(), file), chunk.size());
+  std::fclose(file);
+}
 
 Row FileRow(const std::string& name, int icon = kTextIcon) {
   Row r;
@@ -195,7 +219,8 @@ class FileOpsFormTest : public QObject {
     QCOMPARE(SnapshotTree(dir / "sub"), original);
   }
 
-  void TheFileCopiedLastKeepsThePlainName() {
+  // The copy list is a clipboard: a second copy replaces the first.
+  void OnlyTheFileCopiedLastIsPasted() {
     TempDir dir;
     WriteFile(dir / "a/x.txt", "from a");
     WriteFile(dir / "b/x.txt", "from b");
@@ -204,11 +229,10 @@ class FileOpsFormTest : public QObject {
     w.Copy(dir / "a" + kPathSep, {FileRow("x.txt")});
     w.Copy(dir / "b" + kPathSep, {FileRow("x.txt")});
     w.Paste(dir / "c" + kPathSep);
-    QCOMPARE(ReadFile(dir / "c/x.txt"), std::string("from b"));
-    QCOMPARE(ReadFile(dir / "c/复件(1)x.txt"), std::string("from a"));
+    QCOMPARE(SnapshotTree(dir / "c"), std::vector<std::string>{"f x.txt = from b"});
   }
 
-  void ASecondCopyAddsToTheFirst() {
+  void ASecondCopyReplacesTheFirst() {
     TempDir dir;
     WriteFile(dir / "a/p.txt", "p");
     WriteFile(dir / "a/q/inner.txt", "q");
@@ -218,9 +242,8 @@ class FileOpsFormTest : public QObject {
     w.Copy(dir / "a" + kPathSep, {FolderRow("q")});
     w.Paste(dir / "c" + kPathSep);
     w.Paste(dir / "c" + kPathSep);
-    QCOMPARE(SnapshotTree(dir / "c"),
-             (std::vector<std::string>{"d q/", "d 复件(1)q/", "f p.txt = p", "f q/inner.txt = q",
-                                       "f 复件(1)p.txt = p", "f 复件(1)q/inner.txt = q"}));
+    QCOMPARE(SnapshotTree(dir / "c"), (std::vector<std::string>{"d q/", "d 复件(1)q/", "f q/inner.txt = q",
+                                                                "f 复件(1)q/inner.txt = q"}));
   }
 
   void PasteBeforeAnyListingDoesNothing() {
@@ -253,9 +276,8 @@ class FileOpsFormTest : public QObject {
     WriteFile(dir / "other.txt", "o");
     const auto before = SnapshotTree(dir / "sub");
     Window w;
-    w.Copy(dir.Slash(), {FolderRow("sub")});
-    w.Copy(dir.Slash(), {FileRow("other.txt")});
-    // The file is pasted first (copied last), then the folder is refused.
+    w.Copy(dir.Slash(), {FolderRow("sub"), FileRow("other.txt")});
+    // The file is pasted first (listed last), then the folder is refused.
     w.Paste(dir / "sub/inner" + kPathSep);
     QCOMPARE(w.Status(), "粘贴: " + (dir / "sub") + kPathSep + " 错误!");
     std::vector<std::string> expected = before;
@@ -313,7 +335,8 @@ class FileOpsFormTest : public QObject {
     w.form.FileToolButton4Click();
     QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
     QCOMPARE(w.world.dialogs.shown[0].kind, std::string("question"));
-    QCOMPARE(w.world.dialogs.shown[0].text, std::string("你确认要删除选中文件或文件夹吗？"));
+    QCOMPARE(w.world.dialogs.shown[0].text,
+             std::string("你确认要删除选中文件或文件夹吗？\n\n共 2 项：\nsub\nx.txt"));
     QCOMPARE(w.world.dialogs.shown[0].caption, std::string("警告"));
     QCOMPARE(SnapshotTree(dir.Path()),
              (std::vector<std::string>{"d sub/", "f sub/y.txt = y", "f x.txt = x"}));
@@ -463,6 +486,173 @@ class FileOpsFormTest : public QObject {
     QVERIFY(SnapshotTree(dir.Path()).empty());
   }
 #endif
+
+  // ---- the question names what would go; the copy list is a clipboard ----
+
+  void DeleteQuestionNamesTheCountAndTheFirstNames_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("names");
+    QTest::newRow("one") << 1 << QString::fromUtf8("\n\n共 1 项：\nf0.txt");
+    QTest::newRow("five") << 5 << QString::fromUtf8("\n\n共 5 项：\nf0.txt\nf1.txt\nf2.txt\nf3.txt\nf4.txt");
+    QTest::newRow("seven") << 7
+                           << QString::fromUtf8(
+                                  "\n\n共 7 项：\nf0.txt\nf1.txt\nf2.txt\nf3.txt\nf4.txt\n……及其他 2 项");
+  }
+  void DeleteQuestionNamesTheCountAndTheFirstNames() {
+    QFETCH(int, rows);
+    QFETCH(QString, names);
+    TempDir dir;
+    Window w;
+    w.world.dialogs.answerYes = false;
+    std::vector<Row> listed;
+    for (int i = 0; i < rows; ++i) {
+      WriteFile(dir / ("f" + std::to_string(i) + ".txt"), "x");
+      listed.push_back(FileRow("f" + std::to_string(i) + ".txt"));
+    }
+    w.List(dir.Slash(), std::move(listed));
+    w.SelectAll();
+    w.form.FileToolButton4Click();
+    QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(w.world.dialogs.shown[0].text),
+             QString::fromUtf8("你确认要删除选中文件或文件夹吗？") + names);
+    QCOMPARE(w.world.dialogs.shown[0].caption, std::string("警告"));
+    QCOMPARE(SnapshotTree(dir.Path()).size(), static_cast<std::size_t>(rows));
+  }
+
+  // Copy A, paste, copy B, paste: the second paste brings B alone.
+  void EachCopyReplacesTheCopyList() {
+    TempDir dir;
+    WriteFile(dir / "src/a.txt", "a");
+    WriteFile(dir / "src/b.txt", "b");
+    test::MakeDirs(dir / "one");
+    test::MakeDirs(dir / "two");
+    Window w;
+    w.List(dir / "src" + kPathSep, {FileRow("a.txt"), FileRow("b.txt")});
+    w.Select({0});
+    w.form.FileToolButton2Click();
+    QCOMPARE(w.CopyList(), dir / "src/a.txt" + "\r\n");
+    w.Paste(dir / "one" + kPathSep);
+    w.List(dir / "src" + kPathSep, {FileRow("a.txt"), FileRow("b.txt")});
+    w.Select({1});
+    w.form.FileToolButton2Click();
+    QCOMPARE(w.CopyList(), dir / "src/b.txt" + "\r\n");
+    w.Paste(dir / "two" + kPathSep);
+    QCOMPARE(SnapshotTree(dir / "one"), (std::vector<std::string>{"f a.txt = a"}));
+    QCOMPARE(SnapshotTree(dir / "two"), (std::vector<std::string>{"f b.txt = b"}));
+  }
+
+  // ---- long work: the window stays alive, Cancel stops it ----
+
+  // Cancel while a large file is being copied: no file under the real name (nor any partial one)
+  // is left, and the status line says what was and was not pasted.
+  void CancelOfAPasteLeavesNoFileAndSaysSo() {
+    TempDir dir;
+    WriteBigFile(dir / "src/big.bin", kHugeFile);
+    test::MakeDirs(dir / "dst");
+    Window w;
+    w.form.PageControl1->setCurrentIndex(0);
+    w.form.show();
+    w.List(dir / "src" + kPathSep, {FileRow("big.bin")});
+    w.SelectAll();
+    w.form.FileToolButton2Click();
+    bool cancelSeen = false;
+    // Cancel as soon as the gauge shows copied bytes, with the Cancel button as a user would.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (BackgroundWorkRunning() && w.form.Gauge1->value() > 0 && w.form.btnCancelWork->isVisible()) {
+        cancelSeen = true;
+        QTest::mouseClick(w.form.btnCancelWork, Qt::LeftButton);
+      }
+    });
+    poll.start(2);
+    w.Paste(dir / "dst" + kPathSep);
+    poll.stop();
+    QVERIFY(cancelSeen);
+    QCOMPARE(SnapshotTree(dir / "dst"), std::vector<std::string>{});
+    QCOMPARE(QString::fromStdString(w.Status()),
+             QString::fromUtf8("粘贴已取消：已粘贴 0 项，未粘贴 1 项；未完成的文件没有留下。"));
+    QVERIFY(!w.form.btnCancelWork->isVisible());
+    QVERIFY(w.form.FileToolButton3->isEnabled());
+    fs::EntryInfo info;
+    QVERIFY(fs::Stat(dir / "src/big.bin", info, false));
+    QCOMPARE(info.size, kHugeFile);
+  }
+
+  // Esc, the Cancel button or closing the window during a delete stops it: the folder keeps what
+  // was not reached yet, byte for byte, and the row after it is not touched.
+  void CancelOfADeleteLeavesTheUntouchedRest_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("Cancel button") << "Cancel";
+    QTest::newRow("closing the window") << "close";
+  }
+  void CancelOfADeleteLeavesTheUntouchedRest() {
+    QFETCH(QString, how);
+    TempDir dir;
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i)
+      WriteFile(dir / ("many/f" + std::to_string(i)), "content " + std::to_string(i));
+    WriteFile(dir / "later.txt", "later");
+    Window w;
+    w.form.show();
+    w.List(dir.Slash(), {FolderRow("many"), FileRow("later.txt")});
+    w.SelectAll();
+    QTimer::singleShot(0, [&] {
+      if (how == "Esc") QTest::keyClick(&w.form, Qt::Key_Escape);
+      if (how == "Cancel") QTest::mouseClick(w.form.btnCancelWork, Qt::LeftButton);
+      if (how == "close") w.form.close();
+    });
+    w.form.FileToolButton4Click();
+    QVERIFY(fs::IsDirectory(dir / "many"));
+    const std::vector<std::string> left = SnapshotTree(dir / "many");
+    QVERIFY(!left.empty());
+    for (const std::string& entry : left) {
+      const std::string name = entry.substr(2, entry.find(' ', 2) - 2);
+      QCOMPARE(entry, "f " + name + " = content " + name.substr(1));
+    }
+    QCOMPARE(ReadFile(dir / "later.txt"), std::string("later"));
+    const QString status = QString::fromStdString(w.Status());
+    QVERIFY2(status == QString::fromUtf8("删除已取消：已删除 0 项，未删除 2 项，其余保持原样。"),
+             qPrintable(status));
+  }
+
+  // During a long paste the window handles a click on another tab and repaints.
+  void ATabSwitchAndARepaintAreHandledDuringALongPaste() {
+    TempDir dir;
+    WriteFile(dir / "src/big.bin", std::string(kBigFile, 'z'));
+    test::MakeDirs(dir / "dst");
+    Window w;
+    w.form.resize(1000, 600);
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    w.List(dir / "src" + kPathSep, {FileRow("big.bin")});
+    w.SelectAll();
+    w.form.FileToolButton2Click();
+    w.form.PageControl1->setCurrentIndex(0);
+    struct PaintSpy : QObject {
+      bool paintedWhileRunning = false;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && BackgroundWorkRunning()) paintedWhileRunning = true;
+        return false;
+      }
+    } spy;
+    w.form.Gauge1->installEventFilter(&spy);
+    bool switchedWhileRunning = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!BackgroundWorkRunning() || switchedWhileRunning) return;
+      QTabBar* bar = w.form.PageControl1->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+      switchedWhileRunning = w.form.PageControl1->currentIndex() == 1;
+      w.form.Gauge1->update();
+    });
+    poll.start(5);
+    w.Paste(dir / "dst" + kPathSep);
+    poll.stop();
+    QVERIFY(switchedWhileRunning);
+    QVERIFY(spy.paintedWhileRunning);
+    QCOMPARE(ReadFile(dir / "dst/big.bin").size(), kBigFile);
+  }
 
   void AnUndeletableEntryIsReportedAsFailure() {
     TempDir dir;

@@ -48,6 +48,47 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
   void init() { Open(); }
   void cleanup() { Close(); }
 
+  // Found files are listed while the walk goes on, with their running count on the gauge; Stop
+  // keeps the rows found so far.
+  void rowsAppearBeforeTheWalkEnds_data() {
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("walk to the end") << false;
+    QTest::newRow("stopped") << true;
+  }
+  void rowsAppearBeforeTheWalkEnds() {
+    QFETCH(bool, stop);
+    TempDir dir;
+    // Many folders, each with a found file and many small ones, so that the walk takes a while.
+    for (int f = 0; f < 150; ++f) {
+      const std::string folder = dir / ("d" + std::to_string(f));
+      test::MakeSparseFile(folder + kPathSep + "big.bin", 2 * 1048576);
+      for (int i = 0; i < 40; ++i) WriteFile(folder + kPathSep + "s" + std::to_string(i), "");
+    }
+    int rowsSeenDuringTheWalk = 0;
+    QString countShown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!FormProbe::Searching(*form) || rowsSeenDuringTheWalk > 0) return;
+      rowsSeenDuringTheWalk = form->MaxFilelistRows->rowCount();
+      if (rowsSeenDuringTheWalk == 0) return;
+      countShown = form->Gauge2->text();
+      if (stop) form->btnStop->click();
+    });
+    poll.start(1);
+    Search(dir.Path(), QStringLiteral("1"));
+    poll.stop();
+    QVERIFY(rowsSeenDuringTheWalk > 0);
+    QCOMPARE(countShown, QString::fromUtf8("已找到 %1 个文件").arg(rowsSeenDuringTheWalk));
+    const int rows = form->MaxFilelistRows->rowCount();
+    if (stop) {
+      QVERIFY(rows >= rowsSeenDuringTheWalk && rows < 150);
+    } else {
+      QCOMPARE(rows, 150);
+    }
+    QCOMPARE(form->Gauge2->text(), QString::fromUtf8("已找到 %1 个文件").arg(rows));
+    ExpectIdle();
+  }
+
   void rowsFollowTheWalk() {
     TempDir dir;
     WriteFile(dir / "Photo.JPG", std::string(1572864, 'x'));

@@ -1,10 +1,16 @@
 // The picture tab driven through its controls, on real temporary folders.
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
+#include <cstdio>
 
+#include "app/BackgroundWork.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "browser/FileTypeIcons.h"
@@ -24,6 +30,26 @@ QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 const std::string kJpeg("\xFF\xD8\xFF\xE0jpeg", 8);
+const std::string kWebp("RIFF\x1A\0\0\0WEBPVP8 \0\0\0\0", 20);
+
+// Makes `count` files named p000000... that all need a repair.
+void MakeManyPictures(const TempDir& dir, int count) {
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%06d", i);
+    WriteFile(dir / name, kJpeg);
+  }
+}
+
+int CountEntriesEndingIn(const std::string& folder, const std::string& suffix) {
+  int n = 0;
+  fs::DirReader reader(folder);
+  while (reader.Next())
+    if (reader.Name().size() > suffix.size() &&
+        reader.Name().compare(reader.Name().size() - suffix.size(), suffix.size(), suffix) == 0)
+      ++n;
+  return n;
+}
 
 const Row* RowNamed(RowModel* model, const QString& caption) {
   for (const Row& row : model->Rows())
@@ -145,7 +171,9 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     QCOMPARE(form->PicFileListViewRows->Rows().size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
       QCOMPARE(form->PicFileListViewRows->Rows()[i].subItems, before[i].subItems);
-    QVERIFY(World().dialogs.shown.empty());
+    // One question before the first repair; the second had nothing to ask about.
+    QCOMPARE(World().dialogs.shown.size(), std::size_t{1});
+    QCOMPARE(World().dialogs.shown[0].kind, std::string("question"));
   }
 
   void doubleClickAppendsTheCaption() {
@@ -170,6 +198,147 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     form->PicDirectorPath->setText(QStringLiteral("   "));
     form->spSkinButton2->click();
     QVERIFY(World().shell.opened.empty());
+  }
+
+  void extendedTypesCountLineAndTheClassicTick() {
+    TempDir dir;
+    WriteFile(dir / "phone", kWebp);
+    WriteFile(dir / "a", kJpeg);
+    WriteFile(dir / "b.jpg", kJpeg);
+    WriteFile(dir / "notes", "plain text");
+    QVERIFY(!form->PicClassicOnly->isChecked());
+    QCOMPARE(form->PicClassicOnly->text(), QStringLiteral("仅识别经典格式"));
+    Analyse(dir.Slash());
+    QCOMPARE(RowNamed(form->PicFileListViewRows, QStringLiteral("phone"))->subItems[2],
+             QStringLiteral("webp"));
+    QCOMPARE(form->PicTypeCounts->text(), QStringLiteral("jpg 2 · webp 1 · None 1"));
+    QCOMPARE(form->spSkinLabel1->text(), QStringLiteral("可以修复没用正确扩展名的图片文件"));
+
+    form->PicClassicOnly->setChecked(true);
+    Analyse(dir.Slash());
+    QCOMPARE(RowNamed(form->PicFileListViewRows, QStringLiteral("phone"))->subItems[2],
+             QStringLiteral("None"));
+    QCOMPARE(form->PicTypeCounts->text(), QStringLiteral("jpg 2 · None 2"));
+  }
+
+  void repairAsksWithCountAndNamesFirst() {
+    TempDir dir;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) WriteFile(dir / name, kJpeg);
+    WriteFile(dir / "right.jpg", kJpeg);
+    WriteFile(dir / "web.png", kWebp);
+    Analyse(dir.Slash());
+    World().dialogs.answerYes = false;
+    form->btnBatchRename->click();
+    QCOMPARE(World().dialogs.shown.size(), std::size_t{1});
+    const std::string& question = World().dialogs.shown[0].text;
+    QCOMPARE(World().dialogs.shown[0].kind, std::string("question"));
+    QVERIFY2(question.rfind("将修改 8 个文件的后缀名：\n", 0) == 0, question.c_str());
+    // The first few in list order, then a mark that more follow.
+    int shownNames = 0;
+    for (const Row& row : form->PicFileListViewRows->Rows()) {
+      const std::string name = row.caption.toStdString();
+      if (name == "right.jpg") continue;
+      const std::string line = name + " → " + name + "." + row.subItems[2].toStdString() + "\n";
+      if (question.find(line) != std::string::npos) ++shownNames;
+    }
+    QCOMPARE(shownNames, 5);
+    QVERIFY2(question.find("……") != std::string::npos, question.c_str());
+    // No: nothing is renamed.
+    QCOMPARE(CountEntriesEndingIn(dir.Path(), ".jpg"), 1);
+    QVERIFY(fs::Exists(dir / "web.png") && !fs::Exists(dir / "web.png.webp"));
+
+    World().dialogs.answerYes = true;
+    form->btnBatchRename->click();
+    QCOMPARE(CountEntriesEndingIn(dir.Path(), ".jpg"), 8);
+    QVERIFY(fs::Exists(dir / "web.png.webp"));
+    QCOMPARE(form->spSkinLabel1->text(), QStringLiteral("修复完成：已修改 8 个文件"));
+  }
+
+  void onlyTickedRowsAreRepairedWhenAnyIsTicked() {
+    TempDir dir;
+    for (const char* name : {"a", "b", "c", "d"}) WriteFile(dir / name, kJpeg);
+    Analyse(dir.Slash());
+    RowModel* rows = form->PicFileListViewRows;
+    for (int i = 0; i < rows->rowCount(); ++i) {
+      const QString caption = rows->At(i).caption;
+      if (caption == QStringLiteral("b") || caption == QStringLiteral("d"))
+        QVERIFY(rows->setData(rows->index(i, 0), Qt::Checked, Qt::CheckStateRole));
+    }
+    form->btnBatchRename->click();
+    QCOMPARE(World().dialogs.shown.size(), std::size_t{1});
+    QVERIFY(World().dialogs.shown[0].text.rfind("将修改 2 个文件的后缀名：\n", 0) == 0);
+    QVERIFY(fs::Exists(dir / "a") && fs::Exists(dir / "c"));
+    QVERIFY(fs::Exists(dir / "b.jpg") && fs::Exists(dir / "d.jpg"));
+    QCOMPARE(CountEntriesEndingIn(dir.Path(), ".jpg"), 2);
+  }
+
+  // Long work shows its progress and stops on Cancel (the button or Esc); the status then says
+  // what was done and what was not.
+  void cancelStopsTheAnalysisAndTheRepair() {
+    TempDir dir;
+    const int total = 30000;
+    MakeManyPictures(dir, total);
+    form->show();
+    form->PageControl1->setCurrentWidget(form->spSkinTabSheet2);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+    struct Case {
+      const char* what;
+      QPushButton* start;
+      QString progressPrefix;
+      bool byEsc;
+    };
+    const Case cases[] = {
+        {"analysis", form->btnFindPicType, QStringLiteral("正在分析 "), false},
+        {"repair", form->btnBatchRename, QStringLiteral("正在修复 "), true},
+    };
+    for (const Case& c : cases) {
+      if (std::string(c.what) == "repair") {
+        form->PicDirectorPath->setText(Q(dir.Slash()));
+        form->btnFindPicType->click();  // a whole analysis first
+        QCOMPARE(form->PicFileListViewRows->rowCount(), total);
+      } else {
+        form->PicDirectorPath->setText(Q(dir.Slash()));
+      }
+      // Watches the window while the work runs, and cancels once progress is on show.
+      bool sawProgress = false;
+      bool sawCancelEnabled = false;
+      QTimer watch;
+      watch.setInterval(2);
+      connect(&watch, &QTimer::timeout, [&] {
+        if (!BackgroundWorkRunning() || sawProgress) return;
+        sawCancelEnabled = form->PicCancel->isEnabled() && !c.start->isEnabled();
+        if (!form->spSkinLabel1->text().startsWith(c.progressPrefix) || form->Gauge3->value() <= 0) return;
+        sawProgress = true;
+        if (c.byEsc)
+          QTest::keyClick(form.get(), Qt::Key_Escape);
+        else
+          form->PicCancel->click();
+      });
+      watch.start();
+      c.start->click();
+      watch.stop();
+      QVERIFY2(sawProgress, c.what);
+      QVERIFY2(sawCancelEnabled, c.what);
+      QVERIFY(!form->PicCancel->isEnabled() && c.start->isEnabled());
+      const QString status = form->spSkinLabel1->text();
+      const QRegularExpression done(
+          std::string(c.what) == "analysis"
+              ? QStringLiteral("^分析已取消：已分析 (\\d+) 个文件，未分析 (\\d+) 个文件$")
+              : QStringLiteral("^修复已取消：已修改 (\\d+) 个文件，未处理 (\\d+) 个文件$"));
+      const QRegularExpressionMatch m = done.match(status);
+      QVERIFY2(m.hasMatch(), qPrintable(status));
+      const int did = m.captured(1).toInt();
+      const int left = m.captured(2).toInt();
+      QVERIFY2(left > 0, qPrintable(status));
+      QCOMPARE(did + left, total);
+      if (std::string(c.what) == "analysis") {
+        QCOMPARE(form->PicFileListViewRows->rowCount(), did);
+      } else {
+        QCOMPARE(CountEntriesEndingIn(dir.Path(), ".jpg"), did);
+      }
+    }
   }
 
   void emptyEditOrMissingFolderGivesNoRows() {

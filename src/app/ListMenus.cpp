@@ -1,0 +1,158 @@
+// The keys of the file pane's list and tree and of the other lists, and the context menus of the
+// list rows.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPersistentModelIndex>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/BackgroundWork.h"
+#include "app/KeyActions.h"
+#include "app/QtGlue.h"
+#include "app/RowModel.h"
+#include "app/UnitMain.h"
+#include "fileops/PathParts.h"
+#include "platform/Fs.h"
+#include "platform/PathSep.h"
+
+namespace zelvo {
+namespace {
+
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+const RowModel* RowsOf(const QTableView* view) {
+  return static_cast<const RowModel*>(view->model());
+}
+
+QString ListedNameOf(const Row& row) {
+  return row.listedName.isEmpty() ? row.caption : row.listedName;
+}
+
+}  // namespace
+
+std::vector<QWidget*> TFormMain::WorkStarters() const {
+  return {FileToolButton3, FileToolButton4, BtnFindMaxFile,
+          btnFindPicType,  btnBatchRename,  btnDeleteCacheFile};
+}
+
+std::vector<QWidget*> TFormMain::FileTabControls() const {
+  std::vector<QWidget*> controls = WorkStarters();
+  controls.insert(controls.end(), {TreeView1, ListView1, FileToolButton1, FileToolButton2, FileToolButton9});
+  return controls;
+}
+
+std::string TFormMain::RowPath(const QTableView* view, int row) const {
+  const RowModel* rows = RowsOf(view);
+  if (row < 0 || row >= rows->rowCount()) return {};
+  const Row& r = rows->At(row);
+  if (view == ListView1)
+    return fs::IsAbsolute(ListedFolder) ? ListedFolder + FromQ(ListedNameOf(r)) : std::string();
+  // Large files: the row was listed under its full path.
+  if (view == MaxFilelist) return FromQ(r.listedName);
+  // Picture types: a file row holds its path; a folder row stands in the analysed folder.
+  constexpr int kPicturePathColumn = 3;
+  if (r.subItems.size() > kPicturePathColumn) return FromQ(r.subItems[kPicturePathColumn]);
+  const std::string folder = FromQ(PicDirectorPath->text());
+  return fs::IsAbsolute(folder) ? fs::JoinPath(folder, FromQ(ListedNameOf(r))) + kPathSep : std::string();
+}
+
+void TFormMain::CopySelectedPaths(QTableView* view) {
+  QStringList paths;
+  for (int row = 0; row < view->model()->rowCount(); ++row) {
+    if (!view->selectionModel()->isRowSelected(row, {})) continue;
+    const std::string path = RowPath(view, row);
+    if (!path.empty()) paths.append(ToQ(path));
+  }
+  if (!paths.isEmpty()) QGuiApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
+}
+
+QMenu* TFormMain::RowMenu(QTableView* view, const QPoint& pos) {
+  const QModelIndex index = view->indexAt(pos);
+  if (!index.isValid()) return nullptr;
+  QItemSelectionModel* selection = view->selectionModel();
+  if (!selection->isRowSelected(index.row(), {})) {
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  auto* menu = new QMenu(view);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  auto add = [&](const char* text, std::function<void()> act) {
+    QAction* action = menu->addAction(Text(text));
+    connect(action, &QAction::triggered, this, [this, act = std::move(act)] { Guard(act); });
+    return action;
+  };
+  if (view == ListView1) {
+    const QPersistentModelIndex row(index);
+    add("打开\tEnter", [this, row] {
+      if (row.isValid()) OpenListRow(row.row());
+    });
+    add("打开所在文件夹", [this, folder = ListedFolder] {
+      services_.shell.Open(folder);
+    })->setEnabled(fs::IsAbsolute(ListedFolder));
+    add("复制路径", [this] { CopySelectedPaths(ListView1); });
+    menu->addSeparator();
+    add("复制\tCtrl+C", [this] { FileToolButton2Click(); });
+    add("粘贴\tCtrl+V", [this] { FileToolButton3Click(); });
+    add("删除\tDelete", [this] { FileToolButton4Click(); });
+    return menu;
+  }
+  const std::string path = RowPath(view, index.row());
+  add("打开文件", [this, path] { services_.shell.Open(path); })->setEnabled(!path.empty());
+  add("打开所在文件夹", [this, path] {
+    services_.shell.Open(FolderPart(WithoutTrailingSeparators(path)));
+  })->setEnabled(!path.empty());
+  add("复制路径\tCtrl+C", [this, view] { CopySelectedPaths(view); })->setEnabled(!path.empty());
+  return menu;
+}
+
+void TFormMain::ConnectKeysAndMenus() {
+  auto guarded = [this](void (TFormMain::*handler)()) {
+    return [this, handler] { Guard([&] { (this->*handler)(); }); };
+  };
+  const QKeyCombination altUp(Qt::AltModifier, Qt::Key_Up);
+  const QKeyCombination ctrlC(Qt::ControlModifier, Qt::Key_C);
+  const QKeyCombination ctrlV(Qt::ControlModifier, Qt::Key_V);
+  const QKeyCombination ctrlA(Qt::ControlModifier, Qt::Key_A);
+
+  (new KeyActions(ListView1))
+      ->Bind(Qt::Key_Return, guarded(&TFormMain::ListView1DblClick))
+      .Bind(Qt::Key_Backspace, guarded(&TFormMain::FileToolButton1Click))
+      .Bind(altUp, guarded(&TFormMain::FileToolButton1Click))
+      .Bind(Qt::Key_F5, guarded(&TFormMain::FileToolButton9Click))
+      .Bind(Qt::Key_Delete, guarded(&TFormMain::FileToolButton4Click))
+      .Bind(ctrlC, guarded(&TFormMain::FileToolButton2Click))
+      .Bind(ctrlV, guarded(&TFormMain::FileToolButton3Click))
+      .Bind(ctrlA, [this] { ListView1->selectAll(); });
+  (new KeyActions(TreeView1))
+      ->Bind(Qt::Key_Return,
+             [this] {
+               if (QTreeWidgetItem* node = TreeView1->currentItem()) node->setExpanded(!node->isExpanded());
+             })
+      .Bind(Qt::Key_Backspace, guarded(&TFormMain::FileToolButton1Click))
+      .Bind(altUp, guarded(&TFormMain::FileToolButton1Click))
+      .Bind(Qt::Key_F5, guarded(&TFormMain::FileToolButton9Click))
+      .Bind(ctrlV, guarded(&TFormMain::FileToolButton3Click));
+  (new KeyActions(MaxFilelist))
+      ->Bind(Qt::Key_Return, guarded(&TFormMain::MaxFilelistDblClick))
+      .Bind(ctrlC, [this] { CopySelectedPaths(MaxFilelist); });
+  (new KeyActions(PicFileListView))
+      ->Bind(Qt::Key_Return, guarded(&TFormMain::PicFileListViewDblClick))
+      .Bind(ctrlC, [this] { CopySelectedPaths(PicFileListView); });
+
+  for (QTableView* view : {ListView1, MaxFilelist, PicFileListView}) {
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+      if (QMenu* menu = RowMenu(view, pos)) menu->popup(view->viewport()->mapToGlobal(pos));
+    });
+  }
+  connect(btnCancelWork, &QPushButton::clicked, this, [] { StopBackgroundWork(); });
+}
+
+}  // namespace zelvo

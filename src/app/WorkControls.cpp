@@ -1,0 +1,102 @@
+#include "app/WorkControls.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QWidget>
+
+namespace zelvo {
+namespace {
+
+// The gauge's range while it moves by a fraction of a total.
+constexpr int kGaugeSteps = 1000;
+
+}  // namespace
+
+BusyScope::BusyScope(QWidget* window, std::vector<QWidget*> controls, QAbstractButton* cancel, Look look)
+    : window_(window), look_(look), cancel_(cancel) {
+  for (QWidget* control : controls) {
+    controls_.emplace_back(control, control->isEnabled());
+    if (look_ == Look::Greyed) control->setEnabled(false);
+  }
+  if (cancel_) {
+    cancel_->setEnabled(true);
+    cancel_->show();
+  }
+  qApp->installEventFilter(this);
+}
+
+BusyScope::~BusyScope() {
+  qApp->removeEventFilter(this);
+  if (cancel_) cancel_->hide();
+  if (look_ == Look::Greyed)
+    for (auto& [control, wasEnabled] : controls_)
+      if (control) control->setEnabled(wasEnabled);
+}
+
+bool BusyScope::IsControl(const QObject* object) const {
+  for (const QObject* o = object; o; o = o->parent())
+    for (const auto& entry : controls_)
+      if (entry.first == o) return true;
+  return false;
+}
+
+bool BusyScope::eventFilter(QObject* watched, QEvent* event) {
+  if (look_ == Look::Unchanged) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyRelease:
+      case QEvent::ContextMenu:
+        if (IsControl(watched)) return true;
+        break;
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape && IsControl(watched)) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (key->key() != Qt::Key_Escape || !widget || widget->window() != window_->window()) return false;
+  StopBackgroundWork();
+  return true;
+}
+
+QString ByteText(uint64_t bytes) {
+  if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" B");
+  const double kb = static_cast<double>(bytes) / 1024.0;
+  if (kb < 1024) return QString::number(kb, 'f', 1) + QStringLiteral(" KB");
+  const double mb = kb / 1024.0;
+  if (mb < 1024) return QString::number(mb, 'f', 1) + QStringLiteral(" MB");
+  return QString::number(mb / 1024.0, 'f', 2) + QStringLiteral(" GB");
+}
+
+void ShowWorkProgress(QProgressBar* gauge, QLabel* status, const QString& doing, const WorkSnapshot& s) {
+  QString text = doing;
+  if (s.totalBytes > 0) {
+    gauge->setRange(0, kGaugeSteps);
+    gauge->setValue(static_cast<int>(std::min<uint64_t>(s.bytes, s.totalBytes) * kGaugeSteps / s.totalBytes));
+  } else if (s.totalItems > 0) {
+    gauge->setRange(0, kGaugeSteps);
+    gauge->setValue(static_cast<int>(std::min<uint64_t>(s.items, s.totalItems) * kGaugeSteps / s.totalItems));
+  } else {
+    gauge->setRange(0, 0);  // a moving bar: the total is not known
+  }
+  text += QString::fromUtf8(" %1").arg(s.items);
+  if (s.totalItems > 0) text += QStringLiteral(" / %1").arg(s.totalItems);
+  text += QString::fromUtf8(" 项");
+  if (s.bytes > 0 || s.totalBytes > 0) {
+    text += QStringLiteral(", ") + ByteText(s.bytes);
+    if (s.totalBytes > 0) text += QStringLiteral(" / ") + ByteText(s.totalBytes);
+  }
+  if (!s.current.empty()) text += QString::fromUtf8("：") + QString::fromStdString(s.current);
+  status->setText(text);
+}
+
+}  // namespace zelvo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+#include "app/BackgroundWork.h"
+
+class QAbstractButton;
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+// What a tab shows and locks while its long work runs in the background (see BackgroundWork.h).
+namespace zelvo {
+
+// While it lives: `controls` take no input (greyed, each getting back the state it had; or, for
+// work that is usually over at once, such as a listing, left looking as they are so that nothing
+// flickers), `cancel` is shown and enabled, and Esc pressed anywhere in `window` asks the running
+// work to stop, as a click on `cancel` does.
+class BusyScope final : public QObject {
+ public:
+  enum class Look { Greyed, Unchanged };
+  BusyScope(QWidget* window, std::vector<QWidget*> controls, QAbstractButton* cancel,
+            Look look = Look::Greyed);
+  ~BusyScope() override;
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool IsControl(const QObject* object) const;
+
+  QWidget* window_;
+  Look look_;
+  std::vector<std::pair<QPointer<QWidget>, bool>> controls_;
+  QPointer<QAbstractButton> cancel_;
+};
+
+// Shows a snapshot on a tab's gauge and status label: with a known byte total the gauge moves by
+// bytes, else with a known item total by items, else it shows that work goes on; the label says
+// `doing`, the items (and bytes) done of the totals known, and the entry being handled.
+void ShowWorkProgress(QProgressBar* gauge, QLabel* status, const QString& doing,
+                      const WorkSnapshot& snapshot);
+
+// A byte count for people: "512 B", "9.0 KB", "10.0 MB", "2.00 GB".
+QString ByteText(uint64_t bytes);
+
+}  // namespace zelvo
