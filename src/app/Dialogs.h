@@ -16,6 +16,10 @@ class Dialogs {
   // A top-most question with Yes and No buttons; true only for Yes.
   virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
 
+  // A question before something is destroyed: Yes and No, with No the default button (Enter
+  // and Esc answer No); true only for Yes.
+  virtual bool AskYesNoDefaultNo(const std::string& text, const std::string& caption) = 0;
+
   // An information box with one OK button; returns when it has been closed.
   virtual void ShowInformation(const std::string& text, const std::string& caption) = 0;
 };

@@ -29,6 +29,7 @@
 #include "app/SkinWidgets.h"
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
+#include "cache/form/CacheTab.h"
 
 namespace zelvo {
 namespace {
@@ -97,7 +98,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, bool
 
 // A report-style list over `model`: grid lines, whole rows selected, texts not edited in place,
 // the given column widths.
-QTableView* ReportList(QWidget* parent, const char* name, RowModel* model, bool severalRows,
+QTableView* ReportList(QWidget* parent, const char* name, QAbstractItemModel* model, bool severalRows,
                        std::initializer_list<int> columnWidths) {
   auto* view = Named(new QTableView(parent), name);
   view->setModel(model);
@@ -404,6 +405,26 @@ void TFormMain::BuildLayout() {
     btnOpenFile = Place(Button(group, "btnOpenFile", "查看文件", false), 400, 97, 72, 24);
     page->addWidget(spSkinGroupBox2);
     spSkinPanel4 = Named(new QFrame(spSkinTabSheet3), "spSkinPanel4");
+    auto* found = Column(spSkinPanel4);
+    CacheListRows = new RowModel({Text("浏览器"), Text("配置文件"), Text("类型"), Text("文件数"),
+                                  Text("大小"), Text("状态"), Text("文件夹")},
+                                 true, this);
+    FoundCaches = new CacheTab(CacheListRows, this);
+    CacheListView = ReportList(spSkinPanel4, "CacheListView", FoundCaches->Sorted(), true,
+                               {130, 150, 90, 70, 80, 110, 500});
+    found->addWidget(CacheListView, 1);
+    QHBoxLayout* status = nullptr;
+    auto* bar = Bar(spSkinPanel4, "CacheStatusBar", 24, status);
+    CacheGauge = Gauge(bar, "CacheGauge");
+    CacheGauge->setFixedWidth(176);
+    CacheStatus = RaisedLabel(bar, "CacheStatus", QString());
+    btnCacheCancel = Button(bar, "btnCacheCancel", "取消", false);
+    btnCacheCancel->setEnabled(false);
+    status->addWidget(CacheGauge);
+    status->addSpacing(6);
+    status->addWidget(CacheStatus, 1);
+    status->addWidget(btnCacheCancel);
+    found->addWidget(bar);
     page->addWidget(spSkinPanel4, 1);
   }
   PageControl1->addTab(spSkinTabSheet3, Text("浏览器缓存管理"));

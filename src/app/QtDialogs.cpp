@@ -19,6 +19,14 @@ bool QtDialogs::AskYesNo(const std::string& text, const std::string& caption) {
   return box.exec() == QMessageBox::Yes;
 }
 
+bool QtDialogs::AskYesNoDefaultNo(const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No, owner_);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void QtDialogs::ShowInformation(const std::string& text, const std::string& caption) {
   QMessageBox::information(owner_, QString::fromStdString(caption), QString::fromStdString(text));
 }

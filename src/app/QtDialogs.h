@@ -12,6 +12,7 @@ class QtDialogs : public Dialogs {
   void SetOwner(QWidget* owner) { owner_ = owner; }
   void ShowError(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
+  bool AskYesNoDefaultNo(const std::string& text, const std::string& caption) override;
   void ShowInformation(const std::string& text, const std::string& caption) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -59,6 +60,10 @@ void TFormMain::ConnectHandlers() {
   click(PicCancel, &TFormMain::PicCancelClick);
   click(btnOpenFile, &TFormMain::btnOpenFileClick);
   click(btnDeleteCacheFile, &TFormMain::btnDeleteCacheFileClick);
+  click(btnCacheCancel, &TFormMain::btnCacheCancelClick);
+  auto* cacheEsc = new QShortcut(QKeySequence(Qt::Key_Escape), spSkinTabSheet3, nullptr, nullptr,
+                                 Qt::WidgetWithChildrenShortcut);
+  connect(cacheEsc, &QShortcut::activated, this, [this] { Guard([&] { btnCacheCancelClick(); }); });
   click(spSkinButton3, &TFormMain::spSkinButton3Click);
   // A link on the About tab's text browser opens in the system's web browser.
   connect(wb1, &AboutView::LinkChosen, this,
@@ -91,6 +96,7 @@ void TFormMain::FormShow() {
   edtChrome->setText(QString::fromStdString(GetChromeCachePath(services_.registry)));
   PicDirectorPath->setText(QString::fromStdString(services_.programFolder));
   EditFilePath->setText(QString::fromStdString(services_.programFolder));
+  FindBrowserCachesForTab();
 }
 
 void TFormMain::PageControl1Change() {

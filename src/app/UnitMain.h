@@ -25,6 +25,7 @@ class QTreeWidgetItem;
 
 namespace zelvo {
 
+class CacheTab;
 class RowModel;
 struct PictureScan;
 struct WorkSnapshot;
@@ -73,6 +74,10 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
   void btnOpenFileClick();
   void btnDeleteCacheFileClick();
+  void btnCacheCancelClick();  // also Esc on the cache tab
+  // Finds every browser cache folder for the list of the cache tab and starts counting them
+  // (FormShow).
+  void FindBrowserCachesForTab();
 
   // Starts the window on `folder` (`zelvo FOLDER`): the tree expanded down to it, its rows
   // listed. A folder that is not there lists the deepest part of its path that is.
@@ -181,6 +186,13 @@ class TFormMain : public QWidget, public HotKeyOwner {
   QPushButton* btnDeleteCacheFile = nullptr;
   QPushButton* btnOpenFile = nullptr;
   QWidget* spSkinPanel4 = nullptr;
+  // Below the two rows: every cache folder found, and the progress and Cancel of long work.
+  QTableView* CacheListView = nullptr;
+  RowModel* CacheListRows = nullptr;
+  CacheTab* FoundCaches = nullptr;
+  QProgressBar* CacheGauge = nullptr;
+  QLabel* CacheStatus = nullptr;
+  QPushButton* btnCacheCancel = nullptr;
 
   // Tab 5, About.
   QWidget* spSkinPanel5 = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,32 @@ std::string RefusedLine(const std::string& browser, const std::string& reason);
 
 // The closing notice: the fixed sentence, then each refusal line on a line of its own.
 std::string DeleteNoticeText(const std::vector<std::string>& refusedLines);
+
+// A size for people: "0 B", "512 B", "1.5 KB", "12.3 MB", "1.20 GB" (units of 1024).
+std::string FormatSize(uint64_t bytes);
+
+// The name of a kind of cache folder ("cache" gives "缓存", ...).
+std::string CacheKindText(const std::string& kind);
+
+// One folder that "删除" is about to empty, with what it holds.
+struct FolderToEmpty {
+  std::string label;  // what it is ("Chrome Default 缓存", "Internet Explorer")
+  std::string path;
+  uint64_t files = 0;
+  uint64_t bytes = 0;
+};
+
+// The question before emptying: each folder, with what it is, its number of files and their
+// size, then the total.
+std::string ConfirmEmptyText(const std::vector<FolderToEmpty>& folders);
+
+// The status once the folders are counted: "统计完成: 2 个文件夹, 60 个文件, 8.6 MB".
+std::string CountedText(const std::vector<FolderToEmpty>& folders);
+
+// The status after emptying: how much space was freed, from how many folders.
+std::string FreedText(uint64_t bytes, std::size_t folders);
+
+// The status after a Cancel: what was freed, and how many folders were not reached or finished.
+std::string CancelledText(uint64_t bytes, std::size_t notFinished);
 
 }  // namespace zelvo

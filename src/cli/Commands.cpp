@@ -28,10 +28,16 @@ const std::vector<Command>& AllCommands() {
        "itself.",
        RunDelete},
       {"caches", "caches [--json]",
-       "Shows the Internet Explorer and Chrome cache folders of the current user.", RunCaches},
-      {"empty-cache", "empty-cache FOLDER",
-       "Deletes everything inside a cache folder, keeping the folder; refuses a text that is not a real, "
-       "non-root, non-home folder.",
+       "Shows the Internet Explorer and Chrome cache folders of the current user from the registry, then "
+       "every cache folder of Chrome, Chromium, Edge, Brave, Vivaldi, Opera and Firefox found, each with "
+       "its browser, profile, kind, files, size and whether the browser is running.",
+       RunCaches},
+      {"empty-cache", "empty-cache FOLDER | empty-cache --browser NAME [--profile P]",
+       "Deletes everything inside a cache folder, keeping the folder; refuses a text that is not a real "
+       "folder, or that is a root, the home folder, a standard or system folder, the program's folder, or "
+       "lies above one of them. With --browser (chrome, chrome-beta, chrome-unstable, chromium, edge, "
+       "brave, vivaldi, opera, firefox) empties every cache folder of that browser (and profile), and "
+       "refuses while the browser is running.",
        RunEmptyCache},
   };
   return commands;

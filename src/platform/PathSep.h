@@ -10,4 +10,13 @@ inline constexpr char kPathSep = '\\';
 inline constexpr char kPathSep = '/';
 #endif
 
+// True for a character that separates the parts of a path here ('/' also counts on Windows).
+inline constexpr bool IsPathSeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/';
+#else
+  return c == '/';
+#endif
+}
+
 }  // namespace zelvo

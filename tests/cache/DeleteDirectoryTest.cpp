@@ -8,6 +8,7 @@
 #include "cache/DeleteDirectory.h"
 #include "common/Text.h"
 #include "platform/Fs.h"
+#include "support/EnvVar.h"
 #include "support/HostLinks.h"
 #include "support/TempDir.h"
 
@@ -24,34 +25,7 @@ void MakeReadOnly(const std::string& path) {
   ASSERT_TRUE(fs::SetAttributes(path, fs::kAttrReadOnly));
 }
 
-// Sets an environment variable for the test's lifetime.
-class EnvVar {
- public:
-  EnvVar(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      old_ = old;
-      had_ = true;
-    }
-    Set(value.c_str());
-  }
-  ~EnvVar() { Set(had_ ? old_.c_str() : nullptr); }
-
- private:
-  void Set(const char* value) {
-#ifdef _WIN32
-    const std::string entry = name_ + "=" + (value ? value : "");
-    _putenv(entry.c_str());
-    SetEnvironmentVariableA(name_.c_str(), value);
-#else
-    if (value)
-      setenv(name_.c_str(), value, 1);
-    else
-      unsetenv(name_.c_str());
-#endif
-  }
-  std::string name_, old_;
-  bool had_ = false;
-};
+using test::EnvVar;
 
 #ifdef _WIN32
 const char kHomeVariable[] = "USERPROFILE";

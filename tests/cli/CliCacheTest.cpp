@@ -7,6 +7,8 @@
 #include "cli/CliRun.h"
 #include "platform/Fs.h"
 #include "platform/Registry.h"
+#include "support/BrowserHome.h"
+#include "support/EnvVar.h"
 #include "support/TempDir.h"
 
 namespace zelvo::test {
@@ -85,6 +87,175 @@ TEST(CliEmptyCache, RefusalsChangeNothing) {
     EXPECT_NE(r.err.find("refusing to empty"), std::string::npos) << r.err;
   }
   EXPECT_EQ(ReadFile(sentinel), "stay");
+}
+
+// Points the cache finder at a fake home for the object's lifetime.
+class FakeHomeEnvironment {
+ public:
+  explicit FakeHomeEnvironment(const BrowserHome& home)
+#ifdef _WIN32
+      : local_("LOCALAPPDATA", home.local),
+        roaming_("APPDATA", home.roaming){}
+#else
+      : home_("HOME", home.home),
+        cache_("XDG_CACHE_HOME", home.xdgCache),
+        config_("XDG_CONFIG_HOME", home.xdgConfig) {
+  }
+#endif
+
+        private :
+#ifdef _WIN32
+      EnvVar local_,
+      roaming_;
+#else
+  EnvVar home_, cache_, config_;
+#endif
+};
+
+// A path as a JSON string holds it (without the quotes).
+std::string JsonPath(const std::string& path) {
+  std::string escaped;
+  for (char ch : path) escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+  return escaped;
+}
+
+std::vector<LaidCache> LayHome(BrowserHome& home) {
+#ifdef _WIN32
+  return home.Windows();
+#else
+  std::vector<LaidCache> laid = home.LinuxNative();
+  for (const LaidCache& c : home.Snap()) laid.push_back(c);
+  return laid;
+#endif
+}
+
+TEST(CliCaches, ListsEveryCacheFoundAfterTheRegistryLookups) {
+  TempDir dir;
+  EnvVar registryFile("ZELVO_REGISTRY_FILE", dir / "registry.ini");
+  BrowserHome home(dir / "fake");
+  const std::vector<LaidCache> laid = LayHome(home);
+  const FakeHomeEnvironment environment(home);
+
+  CliResult r = RunCli({"caches", "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.find(R"({"browser":"Internet Explorer","path":)"), 0u) << r.out;
+  EXPECT_NE(r.out.find("\n{\"browser\":\"Chrome\",\"path\":"), std::string::npos) << r.out;
+  for (const LaidCache& c : laid) {
+    const std::string path = JsonPath(c.path);
+    const std::string line = R"({"browser":")" + c.browser + R"(","profile":")" + c.profile +
+                             R"(","kind":")" + c.kind + R"(","path":")" + path +
+                             R"(","files":3,"size":300,"running":false})";
+    EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << line << "\n" << r.out;
+  }
+
+  r = RunCli({"caches"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("chrome Default cache: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(3 files, 300 bytes)"), std::string::npos) << r.out;
+}
+
+TEST(CliEmptyCache, EmptiesOneBrowsersCachesAndNothingElse) {
+  TempDir dir;
+  BrowserHome home(dir / "fake");
+  const std::vector<LaidCache> laid = LayHome(home);
+  const FakeHomeEnvironment environment(home);
+
+  CliResult r = RunCli({"empty-cache", "--browser", "chrome", "--profile", "Default"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  int emptied = 0;
+  for (const LaidCache& c : laid) {
+    const bool chosen = c.browser == "chrome" && c.profile == "Default";
+    EXPECT_EQ(fs::Exists(fs::JoinPath(c.path, "data_0")), !chosen) << c.path;
+    EXPECT_TRUE(fs::IsDirectory(c.path)) << c.path;
+    if (chosen) {
+      ++emptied;
+      EXPECT_NE(r.out.find("emptied: " + c.path + "\n"), std::string::npos) << r.out;
+    }
+  }
+  EXPECT_GT(emptied, 1);
+  EXPECT_NE(r.out.find("freed: " + std::to_string(emptied * BrowserHome::kBytesPerCache) + " bytes\n"),
+            std::string::npos)
+      << r.out;
+
+  r = RunCli({"empty-cache", "--browser", "firefox"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const LaidCache& c : laid)
+    if (c.browser == "firefox") EXPECT_FALSE(fs::Exists(fs::JoinPath(c.path, "data_0"))) << c.path;
+  for (const std::string& keeper : home.Keepers()) EXPECT_EQ(ReadFile(keeper), keeper);
+
+  const struct {
+    std::vector<std::string> words;
+    int code;
+    const char* err;
+  } refusals[] = {
+      {{"empty-cache", "--browser", "netscape"}, 2, "unknown browser 'netscape'"},
+      {{"empty-cache", "--browser", "chrome", "--profile", "Profile 9"},
+       1,
+       "no cache folder of chrome profile 'Profile 9'"},
+      {{"empty-cache", "--profile", "Default"}, 2, "--profile needs --browser"},
+      {{"empty-cache", "--browser", "chrome", dir.Path()}, 2, "either --browser NAME or one FOLDER"},
+  };
+  for (const auto& c : refusals) {
+    r = RunCli(c.words);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+  for (const std::string& keeper : home.Keepers()) EXPECT_EQ(ReadFile(keeper), keeper);
+}
+
+TEST(CliEmptyCache, ARunningBrowserIsRefusedAndKeepsItsCaches) {
+  TempDir dir;
+  BrowserHome home(dir / "fake");
+  const std::vector<LaidCache> laid = LayHome(home);
+  const FakeHomeEnvironment environment(home);
+  StandIn chrome(dir.Path(), "chrome");
+
+  CliResult r = RunCli({"caches", "--json"});
+  for (const LaidCache& c : laid)
+    EXPECT_NE(r.out.find(R"(","path":")" + JsonPath(c.path) + R"(","files":3,"size":300,"running":)" +
+                         (c.browser == "chrome" ? "true" : "false")),
+              std::string::npos)
+        << c.path << "\n"
+        << r.out;
+
+  r = RunCli({"empty-cache", "--browser", "chrome"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("refusing to empty the caches of chrome: 浏览器正在运行 (进程 " +
+                       std::to_string(chrome.Pid())),
+            std::string::npos)
+      << r.err;
+  for (const LaidCache& c : laid) EXPECT_TRUE(fs::Exists(fs::JoinPath(c.path, "data_0"))) << c.path;
+}
+
+// A folder given by hand that is a protected place, or lies above one, is refused.
+TEST(CliEmptyCache, ProtectedPlacesAreRefusedWithTheirReason) {
+  TempDir dir;
+  WriteFile(dir / "home/Desktop/note.txt", "stay");
+  EnvVar homeVariable(
+#ifdef _WIN32
+      "USERPROFILE",
+#else
+      "HOME",
+#endif
+      dir / "home");
+  const struct {
+    std::string folder;
+    const char* reason;
+  } cases[] = {
+      {dir / "home/Desktop", "标准文件夹"},
+      {fs::ProgramFolder(), "本程序所在的文件夹"},
+#ifndef _WIN32
+      {"/usr", "系统文件夹"},
+      {"/etc/", "系统文件夹"},
+#endif
+  };
+  for (const auto& c : cases) {
+    const CliResult r = RunCli({"empty-cache", c.folder});
+    EXPECT_EQ(r.code, 1) << c.folder;
+    EXPECT_NE(r.err.find("refusing to empty '" + c.folder + "': "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadFile(dir / "home/Desktop/note.txt"), "stay");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 // Fakes of the window's outside world for the GUI tests: they record every call and give
 // scripted answers. The file system is never faked.
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -39,11 +40,19 @@ class FakeDialogs : public Dialogs {
     shown.push_back({"question", text, caption});
     return answerYes;
   }
+  // Recorded as kind "question, default No".
+  bool AskYesNoDefaultNo(const std::string& text, const std::string& caption) override {
+    shown.push_back({"question, default No", text, caption});
+    if (onAsk) onAsk();
+    return answerYes;
+  }
   void ShowInformation(const std::string& text, const std::string& caption) override {
     shown.push_back({"information", text, caption});
   }
   std::vector<Shown> shown;
   bool answerYes = true;
+  // Runs when a question is asked, before it is answered (a test arms what happens next).
+  std::function<void()> onAsk;
 };
 
 // An in-memory registry. A value stored as a number reads as "not text".

@@ -1,13 +1,25 @@
 // The browser cache tab: opening the cache folders in the system's file browser and emptying
-// them.
+// them, the two classic rows first, then the ticked rows of the list of every cache found.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
 #include <vector>
 
+#include "app/BackgroundWork.h"
+#include "app/QtGlue.h"
+#include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "cache/CacheTexts.h"
 #include "cache/DeleteDirectory.h"
+#include "cache/FolderTally.h"
+#include "cache/ProtectedPlaces.h"
+#include "cache/RunningBrowsers.h"
+#include "cache/form/CacheTab.h"
 #include "common/Text.h"
+#include "platform/Processes.h"
 
 namespace zelvo {
 namespace {
@@ -15,34 +27,180 @@ namespace {
 // Opens the folder named by an edit's text, stripped of surrounding blanks; an empty text opens
 // nothing.
 void OpenFolderOf(const QLineEdit* edit, Shell& shell) {
-  const std::string path = TrimBlanks(edit->text().toStdString());
+  const std::string path = TrimBlanks(FromQ(edit->text()));
   if (!path.empty()) shell.Open(path);
 }
 
-// Empties the folder named by an edit's text as it stands; a refused text adds a line saying why.
-void EmptyFolderOf(const QCheckBox* browser, const QLineEdit* edit, std::vector<std::string>& refused) {
-  const std::string dir = edit->text().toStdString();
-  const CacheRefusal why = WhyRefused(dir);
-  if (why != CacheRefusal::None) {
-    refused.push_back(RefusedLine(browser->text().toStdString(), RefusalText(why)));
-    return;
-  }
-  DeleteDirectory(dir);
+// A folder that "删除" is to empty, and what became of it.
+struct Target {
+  std::string label;  // what the notices call it
+  std::string path;
+  BrowserCache cache;  // the browser whose cache it is (browser "" for Internet Explorer's row)
+  FolderTally before;
+  FolderTally after;
+  bool reached = false;  // the emptying got to it and went through it to the end
+};
+
+// The reason a classic row's folder, typed by the user, may not be emptied; "" when it may.
+std::string WhyRowRefused(const std::string& dir, const ProtectedPlaces& places) {
+  if (const CacheRefusal why = WhyRefused(dir); why != CacheRefusal::None) return RefusalText(why);
+  return WhyProtected(dir, places);
+}
+
+// Shows a run's progress in the tab's gauge and status.
+void ShowProgress(QProgressBar* gauge, QLabel* status, const char* doing, const WorkSnapshot& s) {
+  if (s.totalItems > 0)
+    gauge->setValue(static_cast<int>(std::min<uint64_t>(100, s.items * 100 / s.totalItems)));
+  status->setText(QString::fromUtf8(doing) + ToQ(FormatThousands(s.items)) + QString::fromUtf8(" 个 ") +
+                  ToQ(s.current));
 }
 
 }  // namespace
 
+void TFormMain::FindBrowserCachesForTab() {
+  FoundCaches->Find(CacheRoots::FromEnvironment(), CacheStatus);
+#ifndef _WIN32
+  // Without a Chrome entry in the registry stand-in, the Chrome row shows Chrome's real cache
+  // folder where there is one.
+  if (FromQ(edtChrome->text()) == kChromeNotFound)
+    for (const CacheTab::Entry& e : FoundCaches->Entries())
+      if (e.cache.browser == "chrome" && e.cache.kind == kKindCache) {
+        edtChrome->setText(ToQ(e.cache.path));
+        break;
+      }
+#endif
+}
+
 void TFormMain::btnOpenFileClick() {
-  // Chrome first, then Internet Explorer.
+  // Chrome first, then Internet Explorer, then the ticked rows of the list.
   if (ChromeBrowser->isChecked()) OpenFolderOf(edtChrome, services_.shell);
   if (IEBrowser->isChecked()) OpenFolderOf(edtIECachePath, services_.shell);
+  for (int row : FoundCaches->TickedRows())
+    services_.shell.Open(FoundCaches->Entries().at(static_cast<std::size_t>(row)).cache.path);
+}
+
+void TFormMain::btnCacheCancelClick() {
+  StopBackgroundWork();
 }
 
 void TFormMain::btnDeleteCacheFileClick() {
-  // Internet Explorer first, then Chrome; the notice comes in every case.
+  if (BackgroundWorkRunning()) return;
+  // Internet Explorer first, then Chrome, then the ticked rows. What may not be emptied is
+  // refused, with its reason, before any question.
   std::vector<std::string> refused;
-  if (IEBrowser->isChecked()) EmptyFolderOf(IEBrowser, edtIECachePath, refused);
-  if (ChromeBrowser->isChecked()) EmptyFolderOf(ChromeBrowser, edtChrome, refused);
+  std::vector<Target> targets;
+  const ProtectedPlaces places = ProtectedPlaces::OfThisSystem(services_.programFolder);
+  const std::vector<ProcessInfo> processes = UserProcesses();
+  auto classicRow = [&](const QCheckBox* box, const QLineEdit* edit, const char* browser) {
+    if (!box->isChecked()) return;
+    const std::string dir = FromQ(edit->text());
+    std::string why = WhyRowRefused(dir, places);
+    if (why.empty() && browser) why = WhyInUse(BrowserCache{browser, "", kKindCache, dir, {}}, processes);
+    if (!why.empty())
+      refused.push_back(RefusedLine(FromQ(box->text()), why));
+    else
+      targets.push_back(
+          {FromQ(box->text()), dir, {browser ? browser : "", "", kKindCache, dir, {}}, {}, {}, false});
+  };
+  classicRow(IEBrowser, edtIECachePath, nullptr);
+  classicRow(ChromeBrowser, edtChrome, "chrome");
+  for (int row : FoundCaches->TickedRows()) {
+    const BrowserCache& cache = FoundCaches->Entries().at(static_cast<std::size_t>(row)).cache;
+    std::string why = WhyInUse(cache, processes);
+    if (why.empty()) why = WhyRowRefused(cache.path, places);
+    if (!why.empty())
+      refused.push_back(RefusedLine(CacheTab::Label(cache), why));
+    else
+      targets.push_back({CacheTab::Label(cache), cache.path, cache, {}, {}, false});
+  }
+
+  if (!targets.empty()) {
+    // The long work: counting, then (after Yes) emptying, on a worker thread with progress and
+    // Cancel; the controls that could interfere wait.
+    FoundCaches->StopCounting();
+    QWidget* quiet[] = {spSkinGroupBox2, CacheListView};
+    for (QWidget* w : quiet) w->setEnabled(false);
+    btnCacheCancel->setEnabled(true);
+    btnCacheCancel->setFocus();
+    struct Restore {
+      QWidget* const* widgets;
+      std::size_t n;
+      QPushButton* cancel;
+      ~Restore() {
+        for (std::size_t i = 0; i < n; ++i) widgets[i]->setEnabled(true);
+        cancel->setEnabled(false);
+      }
+    } restore{quiet, std::size(quiet), btnCacheCancel};
+
+    WindowProgress counting;
+    const bool ran = RunInBackground(
+        counting,
+        [&] {
+          for (Target& t : targets) {
+            if (counting.StopRequested()) break;
+            t.before = TallyFolder(t.path, &counting);
+          }
+        },
+        [&](const WorkSnapshot& s) { ShowProgress(CacheGauge, CacheStatus, "正在统计: ", s); });
+    if (!ran) return;
+    if (counting.StopRequested()) {
+      CacheGauge->setValue(0);
+      CacheStatus->setText(QString::fromUtf8("已取消,没有删除任何文件"));
+      FoundCaches->Refresh();
+      return;
+    }
+    std::vector<FolderToEmpty> folders;
+    for (const Target& t : targets) folders.push_back({t.label, t.path, t.before.files, t.before.bytes});
+    CacheGauge->setValue(0);
+    CacheStatus->setText(ToQ(CountedText(folders)));
+    if (!services_.dialogs.AskYesNoDefaultNo(ConfirmEmptyText(folders), kApplicationTitle)) {
+      CacheGauge->setValue(0);
+      CacheStatus->setText(QString::fromUtf8("没有删除任何文件"));
+      FoundCaches->Refresh();
+      return;
+    }
+    // A browser started while the question waited is not emptied either.
+    const std::vector<ProcessInfo> nowRunning = UserProcesses();
+    std::erase_if(targets, [&](const Target& t) {
+      if (t.cache.browser.empty()) return false;
+      const std::string why = WhyInUse(t.cache, nowRunning);
+      if (!why.empty()) refused.push_back(RefusedLine(t.label, why));
+      return !why.empty();
+    });
+
+    WindowProgress emptying;
+    uint64_t totalFiles = 0, totalBytes = 0;
+    for (const Target& t : targets) {
+      totalFiles += t.before.files;
+      totalBytes += t.before.bytes;
+    }
+    emptying.Total(totalFiles, totalBytes);
+    RunInBackground(
+        emptying,
+        [&] {
+          for (Target& t : targets) {
+            if (emptying.StopRequested()) break;
+            DeleteDirectory(t.path, &emptying);
+            t.reached = !emptying.StopRequested();
+            t.after = TallyFolder(t.path, nullptr);
+          }
+        },
+        [&](const WorkSnapshot& s) { ShowProgress(CacheGauge, CacheStatus, "正在删除: ", s); });
+    uint64_t freed = 0;
+    std::size_t finished = 0;
+    for (const Target& t : targets) {
+      if (t.before.bytes > t.after.bytes) freed += t.before.bytes - t.after.bytes;
+      if (t.reached) ++finished;
+    }
+    FoundCaches->Refresh();
+    if (emptying.StopRequested()) {
+      CacheGauge->setValue(0);
+      CacheStatus->setText(ToQ(CancelledText(freed, targets.size() - finished)));
+      return;
+    }
+    CacheGauge->setValue(100);
+    CacheStatus->setText(ToQ(FreedText(freed, finished)));
+  }
   services_.dialogs.ShowInformation(DeleteNoticeText(refused), kApplicationTitle);
 }
 

@@ -1,13 +1,25 @@
 // The cache tab's buttons through the window: a fake shell and fake message boxes, real folders.
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
+#include "app/QtDialogs.h"
+#include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "cache/CacheTexts.h"
+#include "cache/FolderTally.h"
+#include "cache/form/CacheTab.h"
 #include "platform/Fs.h"
+#include "support/BrowserHome.h"
+#include "support/EnvVar.h"
 #include "support/FakeServices.h"
 #include "support/TempDir.h"
 
@@ -18,7 +30,39 @@ struct Window {
   test::FakeWorld world;
   std::unique_ptr<TFormMain> form;
 
-  Window() { form = std::make_unique<TFormMain>(world.services()); }
+  explicit Window(const std::string& programFolder = "") {
+    if (!programFolder.empty()) world.programFolder = programFolder;
+    form = std::make_unique<TFormMain>(world.services());
+  }
+
+  // The closing notice, or "" when none was shown.
+  std::string Notice() const {
+    for (const auto& shown : world.dialogs.shown)
+      if (shown.kind == "information") return shown.text;
+    return {};
+  }
+  // The questions asked, in order.
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> questions;
+    for (const auto& shown : world.dialogs.shown)
+      if (shown.kind.starts_with("question")) questions.push_back(shown.text);
+    return questions;
+  }
+  std::string Status() const { return form->CacheStatus->text().toStdString(); }
+  const CacheTab::Entry& Entry(int row) const {
+    return form->FoundCaches->Entries().at(static_cast<std::size_t>(row));
+  }
+  // Ticks the list rows that `pick` chooses; gives their cache folders.
+  template <class Pick>
+  std::vector<std::string> Tick(Pick pick) {
+    std::vector<std::string> ticked;
+    for (int row = 0; row < form->CacheListRows->rowCount(); ++row)
+      if (pick(Entry(row).cache)) {
+        form->CacheListRows->setData(form->CacheListRows->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        ticked.push_back(Entry(row).cache.path);
+      }
+    return ticked;
+  }
 
   void Set(bool ie, const std::string& ieText, bool chrome, const std::string& chromeText) {
     form->IEBrowser->setChecked(ie);
@@ -41,6 +85,45 @@ struct Cache {
   bool Untouched() const { return test::ReadFile(fs::JoinPath(dir, test::Native("sub/data.bin"))) == "data"; }
   std::string dir;
 };
+
+// The cache finder pointed at a fake home (the environment the window reads when it is shown).
+struct FakeHome {
+  explicit FakeHome(const test::TempDir& tmp)
+      : home(tmp / "fake"),
+        homeVar("HOME", home.home),
+        cacheVar("XDG_CACHE_HOME", home.xdgCache),
+        configVar("XDG_CONFIG_HOME", home.xdgConfig),
+        localVar("LOCALAPPDATA", home.local),
+        roamingVar("APPDATA", home.roaming) {
+#ifdef _WIN32
+    laid = home.Windows();
+#else
+    laid = home.LinuxNative();
+#endif
+  }
+  test::BrowserHome home;
+  test::EnvVar homeVar, cacheVar, configVar, localVar, roamingVar;
+  std::vector<test::LaidCache> laid;
+
+  bool Untouched(const std::string& cache) const {
+    return TallyFolder(cache, nullptr).files == uint64_t(test::BrowserHome::kFilesPerCache);
+  }
+  bool KeepersKept() const {
+    for (const std::string& keeper : home.Keepers())
+      if (test::ReadFile(keeper) != keeper) return false;
+    return true;
+  }
+};
+
+// A folder with many files, that takes a while to empty.
+std::string ManyFiles(const test::TempDir& tmp, const std::string& name) {
+  const std::string dir = tmp / name;
+  for (int folder = 0; folder < 40; ++folder)
+    for (int file = 0; file < 100; ++file)
+      test::WriteFile(
+          fs::JoinPath(dir, test::Native("d" + std::to_string(folder) + "/f" + std::to_string(file))), "x");
+  return dir;
+}
 
 }  // namespace
 
@@ -100,8 +183,10 @@ class CacheFormTest : public QObject {
       QCOMPARE(chrome.Emptied(), c.chrome);
       QCOMPARE(ie.Untouched(), !c.ie);
       QCOMPARE(chrome.Untouched(), !c.chrome);
-      QCOMPARE(w.world.dialogs.shown.size(), size_t(1));
-      QCOMPARE(w.world.dialogs.shown[0].text, std::string(kDeleteNotice));
+      // The question first, then the notice.
+      QCOMPARE(w.world.dialogs.shown.size(), size_t(2));
+      QCOMPARE(w.world.dialogs.shown[0].kind, std::string("question, default No"));
+      QCOMPARE(w.world.dialogs.shown[1].text, std::string(kDeleteNotice));
     }
   }
 
@@ -134,8 +219,332 @@ class CacheFormTest : public QObject {
     w.Set(true, tmp / "missing", true, chrome.dir);
     w.form->btnDeleteCacheFileClick();
     QVERIFY(chrome.Emptied());
-    QCOMPARE(w.world.dialogs.shown[0].text,
-             std::string(kDeleteNotice) + "\nInternet Explorer: 未删除 - 文件夹不存在");
+    QCOMPARE(w.Notice(), std::string(kDeleteNotice) + "\nInternet Explorer: 未删除 - 文件夹不存在");
+  }
+
+  void confirmationNamesEachFolderWithItsFilesAndSize() {
+    test::TempDir tmp;
+    Cache ie(tmp, "ie"), chrome(tmp, "chrome");
+    test::WriteFile(tmp / "chrome/big.bin", std::string(2048, 'b'));
+    Window w;
+    w.Set(true, ie.dir, true, chrome.dir);
+    w.form->btnDeleteCacheFileClick();
+    QCOMPARE(w.world.dialogs.shown.at(0).kind, std::string("question, default No"));
+    QCOMPARE(w.world.dialogs.shown.at(0).caption, std::string(kApplicationTitle));
+    const std::string question = w.world.dialogs.shown.at(0).text;
+    // Internet Explorer's folder first, each with its count and size, then the total.
+    const std::size_t iePart = question.find("Internet Explorer:\n" + ie.dir + "\n    2 个文件, 5 B");
+    const std::size_t chromePart = question.find("Chrome浏览器:\n" + chrome.dir + "\n    3 个文件, 2.0 KB");
+    QVERIFY2(iePart != std::string::npos && chromePart != std::string::npos && iePart < chromePart,
+             question.c_str());
+    QVERIFY2(question.find("共 2 个文件夹, 5 个文件, 2.0 KB") != std::string::npos, question.c_str());
+  }
+
+  void answeringNoDeletesNothing() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    Cache ie(tmp, "ie");
+    Window w;
+    w.form->FindBrowserCachesForTab();
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    const std::vector<std::string> ticked = w.Tick([](const BrowserCache&) { return true; });
+    w.Set(true, ie.dir, false, "");
+    w.world.dialogs.answerYes = false;
+    w.form->btnDeleteCacheFileClick();
+    QCOMPARE(w.Questions().size(), size_t(1));
+    QVERIFY(ie.Untouched());
+    for (const std::string& cache : ticked) QVERIFY2(fake.Untouched(cache), cache.c_str());
+    QCOMPARE(w.Notice(), std::string());
+    QCOMPARE(w.Status(), std::string("没有删除任何文件"));
+  }
+
+  // The real message box: No is the default button, so Enter answers No.
+  void theRealQuestionDefaultsToNo() {
+    QWidget owner;
+    QtDialogs dialogs;
+    dialogs.SetOwner(&owner);
+    bool sawDefaultNo = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      sawDefaultNo = box->defaultButton() == box->button(QMessageBox::No) &&
+                     box->escapeButton() == box->button(QMessageBox::No);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(!dialogs.AskYesNoDefaultNo("确定?", kApplicationTitle));
+    QVERIFY(sawDefaultNo);
+  }
+
+  // A protected place typed into an edit is refused with its reason before any question.
+  void protectedPlacesAreRefusedBeforeAnyQuestion() {
+    test::TempDir tmp;
+    const std::string home = tmp / "home";
+    test::WriteFile(tmp / "home/Desktop/keep.txt", "k");
+    test::WriteFile(tmp / "prog/bin/zelvo", "z");
+    test::EnvVar homeVar(
+#ifdef _WIN32
+        "USERPROFILE",
+#else
+        "HOME",
+#endif
+        home);
+    const struct {
+      std::string folder;
+      const char* reason;
+    } cases[] = {
+        {home, "不能清空用户主文件夹或它的上级文件夹"},
+        {tmp.Path(), "不能清空用户主文件夹或它的上级文件夹"},
+        {tmp / "home/Desktop", "不能清空用户的标准文件夹或它的上级文件夹: "},
+        {tmp / "prog", "不能清空本程序所在的文件夹或它的上级文件夹"},
+        {tmp / "prog/bin", "不能清空本程序所在的文件夹或它的上级文件夹"},
+#ifdef _WIN32
+        {"C:\\", "不能清空磁盘或文件系统的根目录"},
+#else
+        {"/", "不能清空磁盘或文件系统的根目录"},
+        {"/usr", "不能清空系统文件夹或它的上级文件夹: /usr"},
+        {"/etc/", "不能清空系统文件夹或它的上级文件夹: /etc"},
+#endif
+    };
+    for (const auto& c : cases) {
+      Window w((tmp / "prog/bin") + kPathSep);
+      w.Set(true, c.folder, false, "");
+      w.form->btnDeleteCacheFileClick();
+      QVERIFY2(w.Questions().empty(), c.folder.c_str());
+      const std::string notice = w.Notice();
+      QVERIFY2(notice.starts_with(std::string(kDeleteNotice) + "\nInternet Explorer: 未删除 - " + c.reason),
+               (c.folder + ": " + notice).c_str());
+    }
+    QCOMPARE(test::ReadFile(tmp / "home/Desktop/keep.txt"), std::string("k"));
+    QCOMPARE(test::ReadFile(tmp / "prog/bin/zelvo"), std::string("z"));
+  }
+
+  // The list: every cache found, unticked, counted; the ticked rows are emptied after the two
+  // classic rows, and nothing beside them is touched.
+  void tickedRowsAreEmptiedAndTheFreedSpaceIsShown() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    Cache ie(tmp, "ie");
+    Window w;
+    w.form->show();  // FormShow finds the caches
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    QCOMPARE(w.form->CacheListRows->rowCount(), int(fake.laid.size()));
+    QCOMPARE(w.Status(), "找到 " + std::to_string(fake.laid.size()) + " 个缓存文件夹, 共 " +
+                             FormatSize(fake.laid.size() * test::BrowserHome::kBytesPerCache));
+    for (int row = 0; row < w.form->CacheListRows->rowCount(); ++row) {
+      const Row& r = w.form->CacheListRows->At(row);
+      QVERIFY(!r.checked);
+      QCOMPARE(r.subItems.at(2), QStringLiteral("3"));
+      QCOMPARE(r.subItems.at(3), QStringLiteral("300 B"));
+      QCOMPARE(r.subItems.at(5).toStdString(), w.Entry(row).cache.path);
+    }
+    const std::vector<std::string> ticked =
+        w.Tick([](const BrowserCache& c) { return c.browser == "firefox"; });
+    QCOMPARE(ticked.size(), size_t(2));
+    w.Set(true, ie.dir, false, "");
+    w.form->btnDeleteCacheFileClick();
+
+    const std::vector<std::string> questions = w.Questions();
+    QCOMPARE(questions.size(), size_t(1));
+    std::size_t at = questions[0].find(ie.dir + "\n");
+    QVERIFY(at != std::string::npos);
+    for (const std::string& cache : ticked) {
+      const std::size_t next = questions[0].find(cache + "\n    3 个文件, 300 B");
+      QVERIFY2(next != std::string::npos && next > at, questions[0].c_str());
+      at = next;
+    }
+    QVERIFY(ie.Emptied());
+    for (const test::LaidCache& c : fake.laid) {
+      const bool chosen = std::find(ticked.begin(), ticked.end(), c.path) != ticked.end();
+      QVERIFY2(fake.Untouched(c.path) == !chosen, c.path.c_str());
+      QVERIFY(fs::IsDirectory(c.path));
+    }
+    QVERIFY(fake.KeepersKept());
+    QCOMPARE(w.Notice(), std::string(kDeleteNotice));
+    QCOMPARE(w.Status(), FreedText(5 + 2 * 300, 3));
+    QCOMPARE(w.Status(), std::string("已清空 3 个文件夹, 释放了 605 B"));
+    // The list is counted again.
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    for (int row = 0; row < w.form->CacheListRows->rowCount(); ++row)
+      if (w.Entry(row).cache.browser == "firefox") QCOMPARE(w.Entry(row).tally.files, uint64_t(0));
+
+    // "查看文件" opens the ticked rows after the classic ones.
+    w.world.shell.opened.clear();
+    w.form->btnOpenFileClick();
+    QCOMPARE(w.world.shell.opened, (std::vector<std::string>{ie.dir, ticked[0], ticked[1]}));
+  }
+
+#ifndef _WIN32
+  // A running browser's rows say so and are skipped, with the reason in the closing notice.
+  void aRunningBrowserIsSkippedWithItsReason() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    test::StandIn chrome(tmp.Path(), "chrome");
+    Window w;
+    w.form->FindBrowserCachesForTab();
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    for (int row = 0; row < w.form->CacheListRows->rowCount(); ++row)
+      QCOMPARE(w.form->CacheListRows->At(row).subItems.at(4).isEmpty(),
+               w.Entry(row).cache.browser != "chrome");
+    const std::vector<std::string> ticked = w.Tick([](const BrowserCache& c) {
+      return (c.browser == "chrome" && c.profile == "Default" && c.kind == kKindCache) ||
+             c.browser == "brave";
+    });
+    QCOMPARE(ticked.size(), size_t(2));
+    w.Set(false, "", false, "");
+    w.form->btnDeleteCacheFileClick();
+    QCOMPARE(w.Questions().size(), size_t(1));
+    QVERIFY(w.Questions()[0].find(ticked[0]) == std::string::npos);
+    QVERIFY(fake.Untouched(ticked[0]));
+    QVERIFY(!fake.Untouched(ticked[1]));
+    const std::string notice = w.Notice();
+    QVERIFY2(notice.starts_with(std::string(kDeleteNotice) +
+                                "\nChrome Default 缓存: 未删除 - 浏览器正在运行 (进程 " +
+                                std::to_string(chrome.Pid())),
+             notice.c_str());
+
+    // The classic Chrome row is not emptied while Chrome runs either.
+    w.world.dialogs.shown.clear();
+    Cache classic(tmp, "classic");
+    w.Tick([](const BrowserCache&) { return false; });
+    for (int row = 0; row < w.form->CacheListRows->rowCount(); ++row)
+      w.form->CacheListRows->setData(w.form->CacheListRows->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
+    w.Set(false, "", true, classic.dir);
+    w.form->btnDeleteCacheFileClick();
+    QVERIFY(classic.Untouched());
+    QVERIFY(w.Notice().find("Chrome浏览器: 未删除 - 浏览器正在运行") != std::string::npos);
+  }
+
+  // A browser started while the question waits is not emptied: its rows are skipped with the
+  // reason, the others go.
+  void aBrowserStartedDuringTheQuestionIsSkipped() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    Window w;
+    w.form->FindBrowserCachesForTab();
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    const std::vector<std::string> ticked =
+        w.Tick([](const BrowserCache& c) { return c.browser == "firefox" || c.browser == "brave"; });
+    QCOMPARE(ticked.size(), size_t(3));
+    w.Set(false, "", false, "");
+    std::unique_ptr<test::StandIn> firefox;
+    w.world.dialogs.onAsk = [&] { firefox = std::make_unique<test::StandIn>(tmp.Path(), "firefox"); };
+    w.form->btnDeleteCacheFileClick();
+    QVERIFY(firefox && firefox->Pid() != 0);
+    for (const test::LaidCache& c : fake.laid)
+      if (c.browser == "firefox") QVERIFY2(fake.Untouched(c.path), c.path.c_str());
+    QVERIFY(!fake.Untouched(ticked[0]));  // Brave's, listed first
+    const std::string notice = w.Notice();
+    QVERIFY2(notice.find("\nFirefox abcd1234.default-release 缓存: 未删除 - 浏览器正在运行 (进程 " +
+                         std::to_string(firefox->Pid())) != std::string::npos,
+             notice.c_str());
+    QCOMPARE(w.Status(), FreedText(300, 1));
+  }
+
+  // Linux: without a Chrome entry in the registry stand-in, the Chrome edit shows the real cache.
+  void chromeEditShowsTheRealChromeCache() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    Window w;
+    w.form->show();
+    QCOMPARE(w.form->edtChrome->text().toStdString(), fake.laid.at(0).path);
+    QVERIFY(fake.laid.at(0).path.ends_with("Default/Cache/Cache_Data"));
+  }
+#endif
+
+  // A header click sorts the list; files and sizes sort as numbers (9 KB before 10 MB before
+  // 2 GB), and a second click reverses.
+  void theListSortsByAnyColumnSizesAsNumbers() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    test::WriteFile(fs::JoinPath(fake.laid.at(1).path, "nine"), std::string(9 * 1024, 'n'));
+    test::MakeSparseFile(fs::JoinPath(fake.laid.at(2).path, "ten"), 10ull << 20);
+    test::MakeSparseFile(fs::JoinPath(fake.laid.at(3).path, "two"), 2ull << 30);
+    Window w;
+    w.form->FindBrowserCachesForTab();
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    QAbstractItemModel* shown = w.form->CacheListView->model();
+    auto sizes = [&] {
+      std::vector<uint64_t> bytes;
+      for (int row = 0; row < shown->rowCount(); ++row)
+        bytes.push_back(
+            w.Entry(w.form->FoundCaches->Sorted()->mapToSource(shown->index(row, 0)).row()).tally.bytes);
+      return bytes;
+    };
+    auto* header = w.form->CacheListView->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(4) + 5, 5));
+    std::vector<uint64_t> ascending = sizes();
+    QVERIFY(std::is_sorted(ascending.begin(), ascending.end()));
+    QCOMPARE(ascending.back(), (2ull << 30) + 300);
+    QCOMPARE(shown->index(shown->rowCount() - 1, 4).data().toString(), QStringLiteral("2.00 GB"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(4) + 5, 5));
+    std::vector<uint64_t> descending = sizes();
+    QVERIFY(std::is_sorted(descending.rbegin(), descending.rend()));
+    // By browser name, as text.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, 5));
+    QString previous;
+    for (int row = 0; row < shown->rowCount(); ++row) {
+      const QString name = shown->index(row, 0).data().toString();
+      QVERIFY(QString::compare(previous, name, Qt::CaseInsensitive) <= 0);
+      previous = name;
+    }
+  }
+
+  // Cancel (the button, or Esc) while the folders are emptied stops within the folder being
+  // emptied; the status says what was freed and what was not; no closing notice.
+  void cancelDuringEmptyingStopsAndSaysSo() {
+    const struct {
+      const char* how;
+      bool escape;
+    } cases[] = {{"button", false}, {"Esc", true}};
+    for (const auto& c : cases) {
+      test::TempDir tmp;
+      const std::string big = ManyFiles(tmp, "big");
+      Cache chrome(tmp, "chrome");
+      test::WriteFile(tmp / "outside.txt", "outside");
+      Window w;
+      w.form->show();
+      w.form->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+      w.Set(true, big, true, chrome.dir);
+      bool cancelWasEnabled = false;
+      w.world.dialogs.onAsk = [&] {
+        QTimer::singleShot(0, [&] {
+          cancelWasEnabled = w.form->btnCacheCancel->isEnabled();
+          if (c.escape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+          else
+            QTest::mouseClick(w.form->btnCacheCancel, Qt::LeftButton);
+        });
+      };
+      w.form->btnDeleteCacheFileClick();
+      QVERIFY2(cancelWasEnabled, c.how);
+      const FolderTally left = TallyFolder(big, nullptr);
+      QVERIFY2(left.files > 0, c.how);      // stopped before the end
+      QVERIFY2(chrome.Untouched(), c.how);  // never reached
+      QCOMPARE(test::ReadFile(tmp / "outside.txt"), std::string("outside"));
+      QVERIFY2(w.Status().starts_with("已取消: 释放了 "), w.Status().c_str());
+      QVERIFY2(w.Status().ends_with(", 2 个文件夹未清空或未清空完"), w.Status().c_str());
+      QCOMPARE(w.Notice(), std::string());
+      QVERIFY(!w.form->btnCacheCancel->isEnabled());
+      QVERIFY(w.form->btnDeleteCacheFile->isEnabled());
+    }
+  }
+
+  // Cancel while the folders are counted: no question, nothing deleted.
+  void cancelDuringCountingDeletesNothing() {
+    test::TempDir tmp;
+    const std::string big = ManyFiles(tmp, "big");
+    Window w;
+    w.Set(true, big, false, "");
+    QTimer::singleShot(0, [&] { QTest::mouseClick(w.form->btnCacheCancel, Qt::LeftButton); });
+    w.form->btnDeleteCacheFileClick();
+    QVERIFY(w.Questions().empty());
+    QCOMPARE(TallyFolder(big, nullptr).files, uint64_t(4000));
+    QCOMPARE(w.Status(), std::string("已取消,没有删除任何文件"));
+    QCOMPARE(w.Notice(), std::string());
   }
 
   void buttonsAreWiredToTheHandlers() {
@@ -148,7 +557,7 @@ class CacheFormTest : public QObject {
     QCOMPARE(w.world.shell.opened, (std::vector<std::string>{ie.dir}));
     QTest::mouseClick(w.form->btnDeleteCacheFile, Qt::LeftButton);
     QVERIFY(ie.Emptied());
-    QCOMPARE(w.world.dialogs.shown.size(), size_t(1));
+    QCOMPARE(w.Notice(), std::string(kDeleteNotice));
   }
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The profile lists that browsers keep: the Chromium family's "Local State" (JSON) and Firefox's
+// "profiles.ini". Only names that are a single folder name are given back, so that a crafted
+// file can never point the cache finder outside the browser's own folder.
+namespace zelvo {
+
+// The profile folder names under "profile" -> "info_cache" of a Local State text ("Default",
+// "Profile 3", ...), in the order written. Nothing for a text that is not such JSON.
+std::vector<std::string> ProfilesInLocalState(const std::string& json);
+
+struct FirefoxProfile {
+  std::string path;  // as written, with '/' between parts (relative to the profiles.ini folder, or absolute)
+  bool relative = true;  // IsRelative=1
+};
+
+// The [Profile*] sections of a profiles.ini text. A relative path with "." or ".." parts is left out.
+std::vector<FirefoxProfile> ProfilesInIni(const std::string& ini);
+
+// True for a name that is one plain folder name: not empty, not "." or "..", no separator.
+bool IsPlainName(const std::string& name);
+
+// Reads a small text file whole ("" when it cannot be read or is larger than `limit` bytes).
+std::string ReadSmallFile(const std::string& path, std::size_t limit = 16u << 20);
+
+}  // namespace zelvo
