@@ -221,7 +221,11 @@ TEST(CliLog, ZelvoLogShowsWhatWasPassedOver) {
   });
   chmod(locked.c_str(), 0755);
   const std::string line = "zelvo.finder: skipped folder '" + locked + "/': " + fs::ErrorText(EACCES) + "\n";
-  EXPECT_EQ(report, "0\n" + line + "--\n0\n" + line + "--\n0\n--\n0\n--\n");
+  // The failure itself is reported whatever the log setting; the log line only where it is on.
+  const std::string failure =
+      "zelvo-cli: cannot read folder '" + locked + "': " + fs::ErrorText(EACCES) + "\n";
+  EXPECT_EQ(report, "1\n" + line + failure + "--\n1\n" + line + failure + "--\n1\n" + failure + "--\n1\n" +
+                        failure + "--\n");
 }
 
 // Runs the commands as an ordinary user (see RunUnprivileged) and gives back, per command, its

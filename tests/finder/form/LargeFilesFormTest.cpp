@@ -62,7 +62,7 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
     for (int f = 0; f < 150; ++f) {
       const std::string folder = dir / ("d" + std::to_string(f));
       test::MakeSparseFile(folder + kPathSep + "big.bin", 2 * 1048576);
-      for (int i = 0; i < 40; ++i) WriteFile(folder + kPathSep + "s" + std::to_string(i), "");
+      for (int i = 0; i < 200; ++i) WriteFile(folder + kPathSep + "s" + std::to_string(i), "");
     }
     int rowsSeenDuringTheWalk = 0;
     QString countShown;
