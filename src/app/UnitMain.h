@@ -236,8 +236,9 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
   // Helpers of the file-manager handlers.
   void ListFolder(QTreeWidgetItem* Node);
-  // The scan text of a folder, read on a worker thread while the window stays alive.
-  std::string ReadFolder(const std::string& path);
+  // The scan text of a folder, read on a worker thread while the window stays alive; `stopped`
+  // tells whether Cancel or Esc stopped it part way.
+  std::string ReadFolder(const std::string& path, bool* stopped);
   std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
 
   Services services_;

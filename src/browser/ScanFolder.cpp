@@ -18,9 +18,16 @@ constexpr uint32_t kAttrVolumeLabel = 0x8;
 // Calls visit(const EntryRecord&) for each entry of `folder`, in the order the file system gives
 // them. The record is reused from one entry to the next. `readError`, where given, receives the
 // error that ended the listing early (0 when it read the whole folder).
+// How many entries are read between two looks at the progress: often enough for a stop to act at
+// once, rarely enough to cost the listing nothing.
+constexpr unsigned kEntriesPerLook = 512;
+
 template <class Visit>
-void ForEachEntry(const std::string& folder, int* readError, Visit&& visit) {
+void ForEachEntry(const std::string& folder, int* readError, Visit&& visit, Progress* progress = nullptr,
+                  bool* stopped = nullptr) {
   if (readError) *readError = 0;
+  if (stopped) *stopped = false;
+  unsigned sinceLook = 0;
   fs::DirReader reader(folder);
   if (!reader.IsOpen()) {
     if (readError) *readError = reader.ErrorCode();
@@ -30,6 +37,13 @@ void ForEachEntry(const std::string& folder, int* readError, Visit&& visit) {
   EntryRecord record;
   fs::EntryInfo info;
   while (reader.Next()) {
+    if (progress && ++sinceLook == kEntriesPerLook) {
+      sinceLook = 0;
+      if (progress->StopRequested()) {
+        if (stopped) *stopped = true;
+        return;
+      }
+    }
     if (!reader.Stat(info, /*followLinks=*/true)) {
       // An entry removed since the folder was read is simply no longer there.
       if (fs::LastError() == ENOENT) continue;
@@ -63,20 +77,23 @@ std::vector<EntryRecord> ScanFolderRecords(const std::string& folder, int* readE
   return folders;
 }
 
-std::string ScanFolder(const std::string& folder, int* readError) {
+std::string ScanFolder(const std::string& folder, int* readError, Progress* progress, bool* stopped) {
   ScanLineFormatter format;
   // Folder lines go straight into the result; file lines wait in their own buffer until the
   // enumeration is over, so that one pass gives all folders before all files.
   std::string folders;
   std::string files;
   files.reserve(64 * 1024);
-  ForEachEntry(folder, readError, [&](const EntryRecord& e) {
-    if (!FitsScanLine(e.name)) {
-      ZELVO_LOG(Browser, "'" << folder << "': a name holding a line break has no scan line; left out");
-      return;
-    }
-    format.Append(e.IsFolder() ? folders : files, e);
-  });
+  ForEachEntry(
+      folder, readError,
+      [&](const EntryRecord& e) {
+        if (!FitsScanLine(e.name)) {
+          ZELVO_LOG(Browser, "'" << folder << "': a name holding a line break has no scan line; left out");
+          return;
+        }
+        format.Append(e.IsFolder() ? folders : files, e);
+      },
+      progress, stopped);
   if (folders.empty()) return files;
   folders += files;
   return folders;

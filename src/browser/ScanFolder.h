@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/EntryRecord.h"
+#include "common/Progress.h"
 
 namespace zelvo {
 
@@ -22,7 +23,11 @@ namespace zelvo {
 // link carries the directory attribute and lists as a folder.
 //
 // A name holding a line break has no scan line (see FitsScanLine) and is left out here.
-std::string ScanFolder(const std::string& folder, int* readError = nullptr);
+//
+// `progress`, where given, may stop the listing part way (it is asked every few hundred entries):
+// the lines made until then are returned, and `*stopped` (where given) is set.
+std::string ScanFolder(const std::string& folder, int* readError = nullptr, Progress* progress = nullptr,
+                       bool* stopped = nullptr);
 
 // The same listing as records, in the same order (folders first, then files), names holding a
 // line break included. A record's link flag tells a link from the entry it lists as. `readError`

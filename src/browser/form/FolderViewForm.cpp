@@ -1,9 +1,11 @@
 // The folder view of the file-manager tab: what a change of the tree's selection shows, the
 // folder listing, going into a row by double click, and the up and refresh buttons.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -34,6 +36,9 @@ namespace {
 // file) and 27 (photo editor document) are not opened.
 constexpr int kFirstOpenedIcon = 6;
 constexpr int kLastOpenedIcon = 25;
+
+// How long a listing runs before its Cancel button is shown (Esc stops it from the start).
+constexpr qint64 kCancelAppearsAfterMs = 300;
 
 bool IsDriveNode(int imageIndex) {
   return imageIndex >= 1 && imageIndex <= 4;
@@ -195,6 +200,7 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
   // file pane takes no input meanwhile.
   std::string path;
   std::string text;
+  bool stopped = false;  // the listing was stopped part way (Cancel, Esc)
   KeptSelection kept;
   QPointer<QWidget> focused = QApplication::focusWidget();
   auto restoreFocus = [&] {
@@ -211,7 +217,7 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
     // The same folder listed again (a refresh): its selected rows stay selected.
     if (path == ListedFolder) kept = SelectionOf(ListView1, *ListView1Rows);
     ListedFolder = path;
-    text = ReadFolder(path);
+    text = ReadFolder(path, &stopped);
     if (text.empty()) {
       // An empty or unreadable folder: an empty list, and the status line keeps its text.
       ListView1Rows->Clear();
@@ -259,11 +265,19 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
   }
   const std::size_t rowCount = builder.Rows().size();
   publish();
+  if (stopped) {
+    // A listing stopped part way shows what it had read, and says that it is not the whole folder.
+    ZhuanTai->setText(QString::fromUtf8("文件列表读取已取消：已列出 %1 个对象，其余未列出    当前路径：%2")
+                          .arg(rowCount)
+                          .arg(QString::fromStdString(path)));
+    return;
+  }
   ZhuanTai->setText(QString::number(rowCount) + QString::fromUtf8("个对象    当前路径：") +
                     QString::fromStdString(path));
 }
 
-std::string TFormMain::ReadFolder(const std::string& path) {
+std::string TFormMain::ReadFolder(const std::string& path, bool* stopped) {
+  *stopped = false;
   // Inside other long work (its own refresh at the end comes after it) the folder is read here.
   if (BackgroundWorkRunning()) return ScanFolder(path);
   std::string text;
@@ -272,8 +286,23 @@ std::string TFormMain::ReadFolder(const std::string& path) {
   // The status line says what goes on, and keeps its text where the folder turns out empty.
   const QString before = ZhuanTai->text();
   ZhuanTai->setText(QString::fromUtf8("文件列表读取中..."));
+  // Esc stops a listing at any time; the Cancel button appears only once the listing has taken
+  // long enough to be seen, so that the usual quick listing does not make it flicker.
+  QElapsedTimer clock;
+  clock.start();
+  struct HideCancel {
+    QPushButton* button;
+    ~HideCancel() { button->hide(); }
+  } hideCancel{btnCancelWork};
   try {
-    RunInBackground(progress, [&] { text = ScanFolder(path); }, {});
+    RunInBackground(
+        progress, [&] { text = ScanFolder(path, nullptr, &progress, stopped); },
+        [&](const WorkSnapshot&) {
+          if (!btnCancelWork->isVisible() && clock.elapsed() >= kCancelAppearsAfterMs) {
+            btnCancelWork->setEnabled(true);
+            btnCancelWork->show();
+          }
+        });
   } catch (...) {
     ZhuanTai->setText(before);
     throw;

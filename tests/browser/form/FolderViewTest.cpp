@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -200,6 +201,31 @@ class FolderViewTest : public QObject {
     QCOMPARE(w.ListedFolder(), w.dir.Slash());
     QCOMPARE(w.Tree()->currentItem(), w.Drive());
     QVERIFY(w.form->isEnabled());
+  }
+
+  // Esc stops a listing part way: the rows read so far are shown under that folder, the status
+  // says that the listing is not whole, and listing the folder again shows all of it.
+  void escStopsAListingPartWay() {
+    Window w;
+    constexpr int kFiles = 20000;
+    test::MakeDirs(w.dir / "Big");
+    for (int i = 0; i < kFiles; ++i) test::WriteFile(w.dir / ("Big/f" + std::to_string(i)), "");
+    w.SelectDrive();
+    QTreeWidgetItem* big = Window::Child(w.Drive(), "Big");
+    QVERIFY(big);
+    QTimer::singleShot(0, w.form.get(), [&] { QTest::keyClick(w.form.get(), Qt::Key_Escape); });
+    w.Select(big);
+    const std::string path = w.dir.Slash() + "Big" + kPathSep;
+    QCOMPARE(w.ListedFolder(), path);
+    QVERIFY(w.Rows().rowCount() < kFiles);
+    QCOMPARE(w.StatusText(),
+             QString::fromUtf8("文件列表读取已取消：已列出 %1 个对象，其余未列出    当前路径：%2")
+                 .arg(w.Rows().rowCount())
+                 .arg(Q(path)));
+    QVERIFY(!w.form->btnCancelWork->isVisible());
+    w.form->FileToolButton9Click();  // refresh
+    QCOMPARE(w.Rows().rowCount(), kFiles);
+    QCOMPARE(w.StatusText(), Status(kFiles, path));
   }
 
   void emptyFolderEmptiesTheListAndKeepsTheStatus() {
