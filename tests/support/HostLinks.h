@@ -8,9 +8,9 @@
 namespace zelvo::test {
 
 // The path of the layout `name` ("platform", "cache-link", "cache-is-link", "delete-inside",
-// "delete-selected", "copy-inside", "paste-through", "walk-delete", "walk-copy", "walk-empty"), without a trailing separator; "" when no
-// links can be had here (the caller then skips). `scratch` is a temporary folder of the test that
-// a native run lays the links out in.
+// "delete-selected", "copy-inside", "paste-through", "walk-delete", "walk-copy", "walk-empty"), without a
+// trailing separator; "" when no links can be had here (the caller then skips). `scratch` is a temporary
+// folder of the test that a native run lays the links out in.
 std::string HostLinkLayout(const std::string& name, const std::string& scratch);
 
 // True when the Windows build runs under Wine. Wine 8 shows a host link to a folder as a folder
