@@ -178,7 +178,8 @@ class Finder {
   std::set<std::pair<uint64_t, uint64_t>> seen_;
 };
 
-std::string OrDefault(const std::string& value, const std::string& home, const char* below) {
+// The XDG folders of Linux; Windows has its own.
+[[maybe_unused]] std::string OrDefault(const std::string& value, const std::string& home, const char* below) {
   if (!value.empty() && fs::IsAbsolute(value)) return value;
   return Below(home, below);
 }

@@ -179,8 +179,11 @@ TEST(CliEmptyCache, EmptiesOneBrowsersCachesAndNothingElse) {
 
   r = RunCli({"empty-cache", "--browser", "firefox"});
   EXPECT_EQ(r.code, 0) << r.err;
-  for (const LaidCache& c : laid)
-    if (c.browser == "firefox") EXPECT_FALSE(fs::Exists(fs::JoinPath(c.path, "data_0"))) << c.path;
+  for (const LaidCache& c : laid) {
+    if (c.browser == "firefox") {
+      EXPECT_FALSE(fs::Exists(fs::JoinPath(c.path, "data_0"))) << c.path;
+    }
+  }
   for (const std::string& keeper : home.Keepers()) EXPECT_EQ(ReadFile(keeper), keeper);
 
   const struct {

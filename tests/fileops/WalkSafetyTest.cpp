@@ -120,7 +120,9 @@ TEST(WalkSafety, SwappingFoldersForLinksNeverReachesOutside) {
       test::MakeDirs(work + "/dst");
       const std::string swapped = work + "/" + c.swapped;
       const std::string link = work + "/swap-link";
-      if (std::string(c.swapped).rfind("dst/", 0) != 0) ASSERT_TRUE(fs::IsDirectory(swapped));
+      if (std::string(c.swapped).rfind("dst/", 0) != 0) {
+        ASSERT_TRUE(fs::IsDirectory(swapped));
+      }
       Swapper swapper(swapped, link, outside, kSwapRounds);
       c.run(work);
       swapper.Stop();
@@ -259,7 +261,7 @@ TEST(WalkSafety, TheLargeFileWalkListsAFileReachedThroughAMountLoopOnce) {
 constexpr int kDepth = 3000;
 
 std::string LevelName(int i) {
-  char name[16];
+  char name[32];
   snprintf(name, sizeof name, "level-%04d", i);
   return name;
 }
