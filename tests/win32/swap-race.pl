@@ -20,6 +20,8 @@ while ($swaps < $rounds && time() < $deadline && !-e $stop) {
   rename($aside, $place);
 }
 rename($aside, $place) if -e $aside && !-e $place;
-open(my $d, '>', $done) or die "cannot write $done: $!";
+# Written aside and renamed into place, so that the reader never finds DONE still empty.
+open(my $d, '>', "$done.part") or die "cannot write $done.part: $!";
 print $d "$swaps\n";
 close($d);
+rename("$done.part", $done) or die "cannot rename $done.part: $!";
