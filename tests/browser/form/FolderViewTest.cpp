@@ -206,6 +206,9 @@ class FolderViewTest : public QObject {
   // Esc stops a listing part way: the rows read so far are shown under that folder, the status
   // says that the listing is not whole, and listing the folder again shows all of it.
   void escStopsAListingPartWay() {
+#ifdef _WIN32
+    QSKIP("making a folder of 20,000 files takes minutes under Wine; the stop is tested natively");
+#endif
     Window w;
     constexpr int kFiles = 20000;
     test::MakeDirs(w.dir / "Big");
