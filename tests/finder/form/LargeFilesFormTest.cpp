@@ -58,11 +58,17 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
   void rowsAppearBeforeTheWalkEnds() {
     QFETCH(bool, stop);
     TempDir dir;
-    // Many folders, each with a found file and many small ones, so that the walk takes a while.
+    // Many folders, each with a found file and many small ones, so that the walk takes a while
+    // (under Wine every entry costs many times more, so fewer do).
+#ifdef _WIN32
+    constexpr int kSmallFiles = 40;
+#else
+    constexpr int kSmallFiles = 200;
+#endif
     for (int f = 0; f < 150; ++f) {
       const std::string folder = dir / ("d" + std::to_string(f));
       test::MakeSparseFile(folder + kPathSep + "big.bin", 2 * 1048576);
-      for (int i = 0; i < 200; ++i) WriteFile(folder + kPathSep + "s" + std::to_string(i), "");
+      for (int i = 0; i < kSmallFiles; ++i) WriteFile(folder + kPathSep + "s" + std::to_string(i), "");
     }
     int rowsSeenDuringTheWalk = 0;
     QString countShown;
