@@ -279,7 +279,13 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
   // what was done and what was not.
   void cancelStopsTheAnalysisAndTheRepair() {
     TempDir dir;
+    // Enough files for the work to be seen and stopped part way; under Wine every file costs many
+    // times more, so fewer do.
+#ifdef _WIN32
+    const int total = 3000;
+#else
     const int total = 30000;
+#endif
     MakeManyPictures(dir, total);
     form->show();
     form->PageControl1->setCurrentWidget(form->spSkinTabSheet2);
