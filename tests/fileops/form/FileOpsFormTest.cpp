@@ -629,7 +629,9 @@ class FileOpsFormTest : public QObject {
              qPrintable(status));
   }
 
-  // During a long paste the window handles a click on another tab and repaints.
+  // During a long paste the window repaints its progress, handles a click on another tab and
+  // paints the page that the click shows. Each step waits for the one before it, as the progress
+  // bar lives on the file tab and is hidden once the other tab is shown.
   void ATabSwitchAndARepaintAreHandledDuringALongPaste() {
     TempDir dir;
     WriteFile(dir / "src/big.bin", std::string(kBigFile, 'z'));
@@ -648,22 +650,27 @@ class FileOpsFormTest : public QObject {
         if (e->type() == QEvent::Paint && BackgroundWorkRunning()) paintedWhileRunning = true;
         return false;
       }
-    } spy;
-    w.form.Gauge1->installEventFilter(&spy);
+    } gaugeSpy, pageSpy;
+    w.form.Gauge1->installEventFilter(&gaugeSpy);
+    w.form.PageControl1->widget(1)->installEventFilter(&pageSpy);
     bool switchedWhileRunning = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       if (!BackgroundWorkRunning() || switchedWhileRunning) return;
+      if (!gaugeSpy.paintedWhileRunning) {
+        w.form.Gauge1->update();
+        return;
+      }
       QTabBar* bar = w.form.PageControl1->tabBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
       switchedWhileRunning = w.form.PageControl1->currentIndex() == 1;
-      w.form.Gauge1->update();
     });
     poll.start(5);
     w.Paste(dir / "dst" + kPathSep);
     poll.stop();
+    QVERIFY(gaugeSpy.paintedWhileRunning);
     QVERIFY(switchedWhileRunning);
-    QVERIFY(spy.paintedWhileRunning);
+    QVERIFY(pageSpy.paintedWhileRunning);
     QCOMPARE(ReadFile(dir / "dst/big.bin").size(), kBigFile);
   }
 
