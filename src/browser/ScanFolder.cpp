@@ -24,7 +24,7 @@ constexpr unsigned kEntriesPerLook = 512;
 
 template <class Visit>
 void ForEachEntry(const std::string& folder, int* readError, Visit&& visit, Progress* progress = nullptr,
-                  bool* stopped = nullptr) {
+                  bool* stopped = nullptr, Examine examine = Examine::Every) {
   if (readError) *readError = 0;
   if (stopped) *stopped = false;
   unsigned sinceLook = 0;
@@ -44,6 +44,17 @@ void ForEachEntry(const std::string& folder, int* readError, Visit&& visit, Prog
         return;
       }
     }
+    if (examine == Examine::AllButPlainFiles && reader.Type() == fs::EntryType::File) {
+      record.name = reader.Name();
+      record.bytes = 0;
+      record.mtime = 0;
+      record.kind = EntryKind::File;
+      record.link = false;
+      record.examined = false;
+      visit(record);
+      continue;
+    }
+    record.examined = true;
     if (!reader.Stat(info, /*followLinks=*/true)) {
       // An entry removed since the folder was read is simply no longer there.
       if (fs::LastError() == ENOENT) continue;
@@ -68,11 +79,12 @@ void ForEachEntry(const std::string& folder, int* readError, Visit&& visit, Prog
 
 }  // namespace
 
-std::vector<EntryRecord> ScanFolderRecords(const std::string& folder, int* readError) {
+std::vector<EntryRecord> ScanFolderRecords(const std::string& folder, int* readError, Examine examine) {
   std::vector<EntryRecord> folders;
   std::vector<EntryRecord> files;
-  ForEachEntry(folder, readError,
-               [&](const EntryRecord& e) { (e.IsFolder() ? folders : files).push_back(e); });
+  ForEachEntry(
+      folder, readError, [&](const EntryRecord& e) { (e.IsFolder() ? folders : files).push_back(e); },
+      nullptr, nullptr, examine);
   folders.insert(folders.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
   return folders;
 }

@@ -29,9 +29,20 @@ namespace zelvo {
 std::string ScanFolder(const std::string& folder, int* readError = nullptr, Progress* progress = nullptr,
                        bool* stopped = nullptr);
 
+// Which entries a listing examines (their size, time and what a link points to).
+enum class Examine {
+  Every,
+  // Every entry but those that the folder's own listing shows as plain files (not links), which
+  // get records with only their name and kind (`examined` false): for a caller that opens each
+  // file anyway and learns its size and time from the open file. On POSIX this saves one
+  // system call for each file.
+  AllButPlainFiles,
+};
+
 // The same listing as records, in the same order (folders first, then files), names holding a
 // line break included. A record's link flag tells a link from the entry it lists as. `readError`
 // as for ScanFolder.
-std::vector<EntryRecord> ScanFolderRecords(const std::string& folder, int* readError = nullptr);
+std::vector<EntryRecord> ScanFolderRecords(const std::string& folder, int* readError = nullptr,
+                                           Examine examine = Examine::Every);
 
 }  // namespace zelvo

@@ -19,6 +19,9 @@ struct EntryRecord {
   fs::FileTime mtime = 0;  // the last-write time, in seconds
   EntryKind kind = EntryKind::File;
   bool link = false;  // the entry is a link (symbolic link, junction), whatever it points to
+  // False for a plain file that a listing was told to leave unexamined (ScanFolderRecords with
+  // Examine::AllButPlainFiles): its size and time are then 0, for the caller to learn otherwise.
+  bool examined = true;
 
   bool IsFolder() const { return kind == EntryKind::Folder; }
 };

@@ -229,12 +229,12 @@ std::string ExtendedPicFileTypeOfHead(const unsigned char* bytes, std::size_t n)
   return kTypeNone;
 }
 
-std::string DetectPicFileType(const std::string& path, PicDetection detection, fs::FileId* id) {
+std::string DetectPicFileType(const std::string& path, PicDetection detection, fs::HeadFacts* facts) {
   unsigned char head[kExtendedHeadBytes];
   const std::size_t want = detection == PicDetection::Classic ? kPicHeadBytes : kExtendedHeadBytes;
   int error = 0;
   const long long n =
-      id ? fs::ReadHeadAndId(path, head, want, error, *id) : fs::ReadHead(path, head, want, error);
+      facts ? fs::ReadHeadAndFacts(path, head, want, error, *facts) : fs::ReadHead(path, head, want, error);
   if (n < 0) throw CannotOpenFileError(path, error);
   const std::size_t got = static_cast<std::size_t>(n);
   return detection == PicDetection::Classic ? PicFileTypeOfHead(head, got)

@@ -55,7 +55,8 @@ std::string ExtendedPicFileTypeOfHead(const unsigned char* head, std::size_t n);
 
 // The type of the file at `path` by the chosen table, reading at most kExtendedHeadBytes (or the
 // classic five). Throws CannotOpenFileError as GetPicFileType does.
-// With `id`, it also receives the identity of the file that was read (a link's target for a link).
-std::string DetectPicFileType(const std::string& path, PicDetection detection, fs::FileId* id = nullptr);
+// With `facts`, it also receives what the file that was read was: its identity, size and time (a
+// link's target for a link).
+std::string DetectPicFileType(const std::string& path, PicDetection detection, fs::HeadFacts* facts = nullptr);
 
 }  // namespace zelvo

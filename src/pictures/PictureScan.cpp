@@ -23,7 +23,9 @@ PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgres
   PictureScan scan;
   scan.folder = folder;
   scan.folderIdentified = fs::GetFileId(folder, scan.folderId);
-  std::vector<EntryRecord> entries = ScanFolderRecords(folder, &scan.folderError);
+  // Each file is opened to be typed, and its size and time are asked of the open file: the
+  // listing need not examine the plain files first.
+  std::vector<EntryRecord> entries = ScanFolderRecords(folder, &scan.folderError, Examine::AllButPlainFiles);
   std::erase_if(entries, [](const EntryRecord& e) { return !FitsScanLine(e.name); });
   for (const EntryRecord& e : entries)
     if (!e.IsFolder()) ++scan.fileCount;
@@ -39,29 +41,59 @@ PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgres
     EntryRecord& entry = entries[static_cast<std::size_t>(i)];
     PictureRow row;
     row.name = std::move(entry.name);
-    row.time = FormatScanTime(entry.mtime);
-    row.mtime = entry.mtime;
     if (entry.IsFolder()) {
       row.folder = true;
       row.imageIndex = kFolderIcon;
-    } else {
-      row.bytes = entry.bytes;
-      row.sizeText = FormatThousands(entry.bytes);
-      row.path = folder + row.name;
-      if (work) work->Item(row.path);
-      ++scan.typedCount;
-      try {
-        row.type = DetectPicFileType(row.path, detection, &row.id);
-        row.identified = true;
-      } catch (const CannotOpenFileError& e) {
-        // The file is marked, never renamed, and the analysis goes on; the caller reports it.
-        ZELVO_LOG(Pictures, "typed as " << kTypeError << ": " << e.what());
-        row.type = kTypeError;
-        if (scan.unreadable++ == 0) scan.firstError = e.what();
-      }
-      row.imageIndex = PCfilepic(LowerExtension(row.name));
+      row.mtime = entry.mtime;
+      row.time = FormatScanTime(entry.mtime);
+      if (work) work->Item(folder + row.name);
+      scan.rows.push_back(std::move(row));
+      continue;
     }
-    if (work && row.folder) work->Item(folder + row.name);
+    row.path = folder + row.name;
+    if (work) work->Item(row.path);
+    fs::HeadFacts facts;
+    try {
+      row.type = DetectPicFileType(row.path, detection, &facts);
+      row.id = facts.id;
+      row.identified = true;
+      if (!entry.examined) {
+        entry.bytes = facts.size;
+        entry.mtime = facts.mtime;
+      }
+    } catch (const CannotOpenFileError& e) {
+      fs::EntryInfo info;
+      if (!entry.examined) {
+        if (!fs::Stat(row.path, info, /*followLinks=*/true)) {
+          const int error = fs::LastError();
+          if (error == fs::kErrorNotFound || error == fs::kErrorNoPath) {
+            // Gone since the folder was listed: no longer there, as for the listing itself.
+            ZELVO_LOG(Pictures, "'" << row.path << "' was removed while the folder was analysed; left out");
+            --scan.fileCount;
+            continue;
+          }
+          // The folder's entries cannot be examined (a folder that may be read but not searched):
+          // the listing ends here, as it does where the listing itself fails.
+          ZELVO_LOG(Pictures, "listing of '" << folder << "' ends early at '" << row.name
+                                             << "': " << fs::ErrorText(error));
+          if (scan.folderError == 0) scan.folderError = error;
+          scan.fileCount = scan.typedCount;
+          break;
+        }
+        entry.bytes = info.size;
+        entry.mtime = info.mtime;
+      }
+      // The file is marked, never renamed, and the analysis goes on; the caller reports it.
+      ZELVO_LOG(Pictures, "typed as " << kTypeError << ": " << e.what());
+      row.type = kTypeError;
+      if (scan.unreadable++ == 0) scan.firstError = e.what();
+    }
+    ++scan.typedCount;
+    row.bytes = entry.bytes;
+    row.sizeText = FormatThousands(entry.bytes);
+    row.mtime = entry.mtime;
+    row.time = FormatScanTime(entry.mtime);
+    row.imageIndex = PCfilepic(LowerExtension(row.name));
     scan.rows.push_back(std::move(row));
   }
   return scan;

@@ -384,8 +384,16 @@ class WalkFolder {
 
 // ---- Renaming a file that was examined before ----
 
-// ReadHead that also gives the identity of the file it read (the target of a link).
-long long ReadHeadAndId(const std::string& path, void* buffer, std::size_t n, int& error, FileId& id);
+// What the file that ReadHeadAndFacts read was, asked of the open file itself (for a link, of
+// the file it points at).
+struct HeadFacts {
+  FileId id;
+  uint64_t size = 0;   // in bytes
+  FileTime mtime = 0;  // the last-write time
+};
+
+// ReadHead that also tells what the file it read was: its identity, size and last-write time.
+long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error, HeadFacts& facts);
 
 enum class CheckedRename {
   Renamed,      // done

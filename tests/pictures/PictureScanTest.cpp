@@ -6,10 +6,14 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 #include "browser/FileTypeIcons.h"
+#include "browser/ScanFolder.h"
 #include "browser/ScanLine.h"
+#include "common/Text.h"
 #include "pictures/PicFileType.h"
 #include "support/TempDir.h"
 
@@ -145,6 +149,72 @@ TEST(AnalysePictureFolder, UnreadableFilesAreMarkedAndCounted) {
   EXPECT_EQ(two.ErrorText().rfind("2 files could not be read. Cannot open file \"", 0), 0u)
       << two.ErrorText();
   EXPECT_EQ(two.rows.size(), 3u);
+}
+
+// The analysis asks each file's size and time of the file it opens rather than of the listing:
+// every row still shows what the folder's listing shows, whatever the entry is.
+TEST(AnalysePictureFolder, EveryRowShowsTheSizeAndTimeOfTheListing) {
+  TempDir dir;
+  WriteFile(dir / "photo.jpg", "\xFF\xD8\xFF\xE0 a photo");
+  test::SetMTime(dir / "photo.jpg", 1330938420);
+  WriteFile(dir / "empty", "");
+  test::MakeSparseFile(dir / "huge.bin", (uint64_t{5} << 30) + 7);
+  test::SetMTime(dir / "huge.bin", 4102444800);  // beyond 2038
+  MakeDirs(dir / "sub");
+  test::SetMTime(dir / "sub", 946684800);
+  Unopenable locked(dir / "locked");
+  ASSERT_TRUE(locked.Made());
+#ifndef _WIN32
+  ASSERT_TRUE(fs::CreateSymlink(dir / "photo.jpg", dir / "to-photo", false));
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+#endif
+  const std::vector<EntryRecord> listed = ScanFolderRecords(dir.Slash());
+  const PictureScan scan = AnalysePictureFolder(dir.Slash());
+  ASSERT_EQ(scan.rows.size(), listed.size());
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const PictureRow& row = scan.rows[i];
+    const EntryRecord& entry = listed[i];
+    EXPECT_EQ(row.name, entry.name);
+    EXPECT_EQ(row.folder, entry.IsFolder()) << entry.name;
+    EXPECT_EQ(row.mtime, entry.mtime) << entry.name;
+    EXPECT_EQ(row.time, FormatScanTime(entry.mtime)) << entry.name;
+    if (row.folder) continue;
+    EXPECT_EQ(row.bytes, entry.bytes) << entry.name;
+    EXPECT_EQ(row.sizeText, FormatThousands(entry.bytes)) << entry.name;
+  }
+  EXPECT_EQ(RowNamed(scan, "huge.bin")->sizeText, "5,368,709,127");
+  EXPECT_EQ(RowNamed(scan, "photo.jpg")->type, "jpg");
+  EXPECT_EQ(RowNamed(scan, "locked")->type, "Error");
+  EXPECT_EQ(scan.unreadable, 1);
+#ifndef _WIN32
+  EXPECT_EQ(RowNamed(scan, "to-photo")->type, "jpg");
+  EXPECT_EQ(RowNamed(scan, "to-photo")->sizeText, RowNamed(scan, "photo.jpg")->sizeText);
+  EXPECT_EQ(RowNamed(scan, "pipe")->type, "Error");  // nothing to read: typed as an empty file
+#endif
+}
+
+// A file removed after the folder was listed, before its turn came, is no longer there: it has
+// no row and is not counted, and nothing is reported as unreadable.
+TEST(AnalysePictureFolder, AFileRemovedWhileTheFolderIsAnalysedIsLeftOut) {
+  TempDir dir;
+  for (const char* name : {"a.gif", "b.gif", "c.gif"}) WriteFile(dir / name, "GIF89a");
+  std::string removed;
+  const PictureScan scan = AnalysePictureFolder(dir.Slash(), [&](int i, int count) {
+    EXPECT_EQ(count, 3);
+    if (i != 0) return;
+    // The last entry in the listing's order goes before anything was typed.
+    const std::vector<EntryRecord> listed = ScanFolderRecords(dir.Slash());
+    removed = listed.back().name;
+    ASSERT_TRUE(fs::DeleteFile(dir / removed));
+  });
+  ASSERT_FALSE(removed.empty());
+  EXPECT_EQ(RowNamed(scan, removed), nullptr);
+  EXPECT_EQ(scan.rows.size(), 2u);
+  EXPECT_EQ(scan.fileCount, 2);
+  EXPECT_EQ(scan.typedCount, 2);
+  EXPECT_EQ(scan.unreadable, 0);
+  EXPECT_EQ(scan.folderError, 0);
+  EXPECT_EQ(TypeSummary(scan), "gif 2");
 }
 
 TEST(AnalysePictureFolder, MissingFolderGivesNoRows) {

@@ -47,7 +47,7 @@ Entry Examine(int dir, const std::string& name, const FileId& fileId) {
 
 }  // namespace
 
-long long ReadHeadAndId(const std::string& path, void* buffer, std::size_t n, int& error, FileId& id) {
+long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error, HeadFacts& facts) {
   // Not blocking: a pipe with no writer must not hold up the caller.
   const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat st;
@@ -55,7 +55,9 @@ long long ReadHeadAndId(const std::string& path, void* buffer, std::size_t n, in
     error = errno;
     return -1;
   }
-  id = IdOfStat(st);
+  facts.id = IdOfStat(st);
+  facts.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+  facts.mtime = st.st_mtim.tv_sec;
   const long long got = detail::ReadUpTo(
       [&fd](char* p, std::size_t count) {
         ssize_t r;

@@ -475,8 +475,8 @@ bool IsMountPoint(const std::string& path) {
 }
 
 long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error) {
-  FileId ignored;
-  return ReadHeadAndId(path, buffer, n, error, ignored);
+  HeadFacts ignored;
+  return ReadHeadAndFacts(path, buffer, n, error, ignored);
 }
 
 // ---- File ----

@@ -7,6 +7,7 @@
 
 #include "platform/Fs.h"
 #include "platform/ReadUpTo.h"
+#include "platform/win32/FileTimes.h"
 #include "platform/win32/WinText.h"
 
 namespace zelvo::fs {
@@ -22,14 +23,18 @@ bool IsPlainName(const std::string& name) {
 
 }  // namespace
 
-long long ReadHeadAndId(const std::string& path, void* buffer, std::size_t n, int& error, FileId& id) {
+long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error, HeadFacts& facts) {
   File f;
   BY_HANDLE_FILE_INFORMATION info;
   if (!f.OpenRead(path) || !GetFileInformationByHandle(f.NativeHandle(), &info)) {
     error = static_cast<int>(GetLastError());
     return -1;
   }
-  id = IdOfInfo(info);
+  facts.id = IdOfInfo(info);
+  facts.size = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                   ? 0
+                   : static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+  facts.mtime = win::FromFileTime(info.ftLastWriteTime);
   const long long got =
       detail::ReadUpTo([&f](char* p, std::size_t count) { return f.Read(p, count); }, buffer, n);
   error = got < 0 ? static_cast<int>(GetLastError()) : 0;
