@@ -57,6 +57,7 @@ std::string ExtendedPicFileTypeOfHead(const unsigned char* head, std::size_t n);
 // classic five). Throws CannotOpenFileError as GetPicFileType does.
 // With `facts`, it also receives what the file that was read was: its identity, size and time (a
 // link's target for a link).
-std::string DetectPicFileType(const std::string& path, PicDetection detection, fs::HeadFacts* facts = nullptr);
+std::string DetectPicFileType(const std::string& path, PicDetection detection,
+                              fs::HeadFacts* facts = nullptr);
 
 }  // namespace zelvo

@@ -393,7 +393,8 @@ struct HeadFacts {
 };
 
 // ReadHead that also tells what the file it read was: its identity, size and last-write time.
-long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error, HeadFacts& facts);
+long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error,
+                           HeadFacts& facts);
 
 enum class CheckedRename {
   Renamed,      // done

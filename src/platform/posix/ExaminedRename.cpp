@@ -47,7 +47,8 @@ Entry Examine(int dir, const std::string& name, const FileId& fileId) {
 
 }  // namespace
 
-long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error, HeadFacts& facts) {
+long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error,
+                           HeadFacts& facts) {
   // Not blocking: a pipe with no writer must not hold up the caller.
   const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat st;

@@ -23,7 +23,8 @@ bool IsPlainName(const std::string& name) {
 
 }  // namespace
 
-long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error, HeadFacts& facts) {
+long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error,
+                           HeadFacts& facts) {
   File f;
   BY_HANDLE_FILE_INFORMATION info;
   if (!f.OpenRead(path) || !GetFileInformationByHandle(f.NativeHandle(), &info)) {
