@@ -17,6 +17,7 @@
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
+#include "common/Text.h"
 #include "fileops/PathParts.h"
 #include "platform/Fs.h"
 #include "platform/PathSep.h"

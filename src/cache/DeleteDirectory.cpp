@@ -6,25 +6,11 @@
 #include "common/Text.h"
 #include "common/WalkFailure.h"
 #include "platform/Fs.h"
+#include "platform/PathSep.h"
 #include "platform/Volumes.h"
 
 namespace zelvo {
 namespace {
-
-bool IsSeparator(char c) {
-#ifdef _WIN32
-  return c == '\\' || c == '/';
-#else
-  return c == '/';
-#endif
-}
-
-// The path without separators at its end, a root excepted ("/", "C:\").
-std::string WithoutTrailingSeparators(std::string path) {
-  const std::size_t keep = (path.size() >= 3 && path[1] == ':') ? 3 : 1;
-  while (path.size() > keep && IsSeparator(path.back())) path.pop_back();
-  return path;
-}
 
 bool SamePath(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -44,7 +30,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 bool IsSameOrAbove(const std::string& folder, const std::string& path) {
   if (SamePath(folder, path)) return true;
   std::string prefix = folder;
-  if (prefix.empty() || !IsSeparator(prefix.back())) prefix.push_back(kPathSep);
+  if (prefix.empty() || !IsPathSeparator(prefix.back())) prefix.push_back(kPathSep);
   return path.size() > prefix.size() && SamePath(prefix, path.substr(0, prefix.size()));
 }
 

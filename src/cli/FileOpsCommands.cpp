@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "common/Deletable.h"
 #include "common/Progress.h"
+#include "common/Text.h"
 #include "fileops/FolderDelete.h"
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"

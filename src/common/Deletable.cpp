@@ -2,35 +2,20 @@
 
 #include <vector>
 
+#include "common/Text.h"
 #include "platform/Fs.h"
+#include "platform/PathSep.h"
 
 namespace zelvo {
 namespace {
 
-bool IsSeparator(char c) {
-#ifdef _WIN32
-  return c == '\\' || c == '/';
-#else
-  return c == '/';
-#endif
-}
-
 // The last part of `path`, trailing separators not counted.
 std::string LastPart(const std::string& path) {
   std::size_t end = path.size();
-  while (end > 0 && IsSeparator(path[end - 1])) --end;
+  while (end > 0 && IsPathSeparator(path[end - 1])) --end;
   std::size_t start = end;
-  while (start > 0 && !IsSeparator(path[start - 1])) --start;
+  while (start > 0 && !IsPathSeparator(path[start - 1])) --start;
   return path.substr(start, end - start);
-}
-
-std::string WithoutTrailingSeparators(const std::string& path) {
-  std::size_t end = path.size();
-  while (end > 1 && IsSeparator(path[end - 1])) --end;
-#ifdef _WIN32
-  if (end == 2 && path[1] == ':' && path.size() > 2) end = 3;
-#endif
-  return path.substr(0, end);
 }
 
 // The identities of `home` and of every folder above it.

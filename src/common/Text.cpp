@@ -36,6 +36,15 @@ std::string WithTrailingSeparator(const std::string& text) {
   return text + kPathSep;
 }
 
+std::string WithoutTrailingSeparators(const std::string& path) {
+  std::size_t end = path.size();
+  while (end > 1 && IsPathSeparator(path[end - 1])) --end;
+#ifdef _WIN32
+  if (end == 2 && path[1] == ':' && path.size() > 2) end = 3;
+#endif
+  return path.substr(0, end);
+}
+
 int32_t StrToInt32(const std::string& text) {
   const auto fail = [&text]() -> int32_t {
     throw std::runtime_error("'" + text + "' is not a valid integer value");

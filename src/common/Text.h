@@ -15,6 +15,10 @@ std::string TrimBlanks(const std::string& text);
 // so that an empty edit never turns into the file-system root.
 std::string WithTrailingSeparator(const std::string& text);
 
+// The path without the separators at its end, a root excepted: "/" stays "/", and on Windows
+// "C:\" stays "C:\" (not "C:", which names the drive's current folder).
+std::string WithoutTrailingSeparators(const std::string& path);
+
 // Converts a whole number in decimal to a 32-bit signed integer. Leading blanks and one sign
 // are accepted; anything after the digits is not. Throws std::runtime_error
 // "'<text>' is not a valid integer value" for anything else, or for a value outside the range.

@@ -1,6 +1,7 @@
 #include "fileops/FolderCopy.h"
 
 #include "common/ProgressAdapter.h"
+#include "common/Text.h"
 #include "common/WalkFailure.h"
 #include "fileops/PathParts.h"
 #include "platform/Fs.h"

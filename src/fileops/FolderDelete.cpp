@@ -2,6 +2,7 @@
 
 #include "common/Deletable.h"
 #include "common/ProgressAdapter.h"
+#include "common/Text.h"
 #include "common/WalkFailure.h"
 #include "fileops/PathParts.h"
 #include "platform/Fs.h"

@@ -37,14 +37,4 @@ std::vector<std::string> SplitCopyList(const std::string& text) {
   return lines;
 }
 
-std::string WithoutTrailingSeparators(const std::string& path) {
-  std::size_t end = path.size();
-  while (end > 1 && path[end - 1] == kPathSep) --end;
-#ifdef _WIN32
-  // "C:" alone names the current folder of drive C, not its root: keep the root's separator.
-  if (end == 2 && path[1] == ':' && path.size() > 2) end = 3;
-#endif
-  return path.substr(0, end);
-}
-
 }  // namespace zelvo

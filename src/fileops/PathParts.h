@@ -18,7 +18,4 @@ std::string NumberedName(const std::string& base, unsigned number);
 // line break at the very end starts no further line.
 std::vector<std::string> SplitCopyList(const std::string& text);
 
-// `path` without trailing separators (a lone root separator stays).
-std::string WithoutTrailingSeparators(const std::string& path);
-
 }  // namespace zelvo

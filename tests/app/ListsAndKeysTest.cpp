@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "platform/Fs.h"
@@ -31,10 +32,6 @@ namespace {
 
 using test::TempDir;
 using test::WriteFile;
-
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 // A window over fake services whose only drive is a temporary folder holding:
 //   docs/            docs/a.txt    docs/inner/      zeta/
@@ -222,7 +219,7 @@ class ListsAndKeysTest : public QObject {
       QCOMPARE(w.ListedFolder(), docs + "inner" + kPathSep);
     } else if (effect == "listed root") {
       QCOMPARE(w.ListedFolder(), w.dir.Slash());
-      QCOMPARE(w.form->TreeView1->currentItem()->text(0), Q(w.dir.Path()));
+      QCOMPARE(w.form->TreeView1->currentItem()->text(0), ToQ(w.dir.Path()));
     } else if (effect == "refreshed") {
       QVERIFY(w.Names().contains("new.txt"));
     } else if (effect == "deleted a.txt") {
@@ -329,7 +326,7 @@ class ListsAndKeysTest : public QObject {
     for (const char* name : {"big.bin", "mid.dat", "small.txt"}) {
       Row r;
       r.caption = QString::fromUtf8(name);
-      const QString path = Q(w.dir / name);
+      const QString path = ToQ(w.dir / name);
       if (list == "large") {
         r.listedName = path;
         r.subItems = {QStringLiteral("1"), QStringLiteral("2024-01-01 00:00"), QStringLiteral("1|") + path};
@@ -368,7 +365,7 @@ class ListsAndKeysTest : public QObject {
     } else if (effect == "opened root") {
       QCOMPARE(w.world.shell.opened, std::vector<std::string>{root});
     } else if (effect == "clipboard mid.dat") {
-      QCOMPARE(QApplication::clipboard()->text(), Q(root + "mid.dat"));
+      QCOMPARE(QApplication::clipboard()->text(), ToQ(root + "mid.dat"));
     } else if (effect == "copied mid.dat") {
       QCOMPARE(FormProbe::CopyList(*w.form), root + "mid.dat\r\n");
     } else if (effect == "pasted") {

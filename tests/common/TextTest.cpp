@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/PathSep.h"
 
@@ -21,6 +22,23 @@ TEST(WithTrailingSeparator, AppendsOnlyWhereMissing) {
   EXPECT_EQ(WithTrailingSeparator("data" + sep), "data" + sep);
   EXPECT_EQ(WithTrailingSeparator(""), "");  // an empty edit stays empty
   EXPECT_EQ(WithTrailingSeparator("   "), "   ");
+}
+
+TEST(WithoutTrailingSeparators, KeepsRoots) {
+  struct Case {
+    std::string path;
+    std::string expected;
+  };
+  std::vector<Case> cases = {
+      {"/tmp/cache///", "/tmp/cache"}, {"/tmp/cache", "/tmp/cache"}, {"/", "/"}, {"///", "/"}, {"", ""},
+  };
+#ifdef _WIN32
+  cases.push_back({"C:\\", "C:\\"});
+  cases.push_back({"C:\\\\", "C:\\"});
+  cases.push_back({"C:/", "C:/"});
+  cases.push_back({"C:\\Temp\\/", "C:\\Temp"});
+#endif
+  for (const Case& c : cases) EXPECT_EQ(WithoutTrailingSeparators(c.path), c.expected) << c.path;
 }
 
 TEST(StrToInt32, Accepts) {

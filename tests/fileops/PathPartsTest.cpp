@@ -52,16 +52,5 @@ TEST(PathPartsTest, CopyListLinesEndAtAnyLineBreak) {
   for (const Case& c : cases) EXPECT_EQ(SplitCopyList(c.text), c.lines) << c.text;
 }
 
-TEST(PathPartsTest, TrailingSeparatorsGoButARootStays) {
-  EXPECT_EQ(WithoutTrailingSeparators(Native("/d/a/")), Native("/d/a"));
-  EXPECT_EQ(WithoutTrailingSeparators(Native("/d/a//")), Native("/d/a"));
-  EXPECT_EQ(WithoutTrailingSeparators(Native("/d/a")), Native("/d/a"));
-#ifdef _WIN32
-  EXPECT_EQ(WithoutTrailingSeparators("C:\\"), "C:\\");
-#else
-  EXPECT_EQ(WithoutTrailingSeparators("/"), "/");
-#endif
-}
-
 }  // namespace
 }  // namespace zelvo

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Icons.h"
+#include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/TreeNodes.h"
 #include "app/UnitMain.h"
@@ -29,12 +30,8 @@ namespace {
 // 2012-03-05 09:07 UTC.
 constexpr int64_t kTime = 1330938420;
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
 QString Status(int rows, const std::string& path) {
-  return QString::number(rows) + QString::fromUtf8("个对象    当前路径：") + Q(path);
+  return QString::number(rows) + QString::fromUtf8("个对象    当前路径：") + ToQ(path);
 }
 
 // A window over fake services whose only drive is a temporary folder laid out as:
@@ -62,7 +59,7 @@ struct Window {
   QTreeWidgetItem* Computer() const { return Tree()->topLevelItem(0); }
   QTreeWidgetItem* Drive() const {
     for (int i = 0; i < Computer()->childCount(); ++i)
-      if (Computer()->child(i)->text(0) == Q(dir.Path())) return Computer()->child(i);
+      if (Computer()->child(i)->text(0) == ToQ(dir.Path())) return Computer()->child(i);
     return nullptr;
   }
   static QTreeWidgetItem* Child(QTreeWidgetItem* node, const QString& text) {
@@ -130,7 +127,7 @@ class FolderViewTest : public QObject {
     files.sort();
     QCOMPARE(files, (QStringList{"notes.txt", "setup.exe"}));
 
-    const QString time = Q(FormatScanTime(kTime));
+    const QString time = ToQ(FormatScanTime(kTime));
     struct Expected {
       const char* caption;
       const char* size;
@@ -224,7 +221,7 @@ class FolderViewTest : public QObject {
     QCOMPARE(w.StatusText(),
              QString::fromUtf8("文件列表读取已取消：已列出 %1 个对象，其余未列出    当前路径：%2")
                  .arg(w.Rows().rowCount())
-                 .arg(Q(path)));
+                 .arg(ToQ(path)));
     QVERIFY(!w.form->btnCancelWork->isVisible());
     w.form->FileToolButton9Click();  // refresh
     QCOMPARE(w.Rows().rowCount(), kFiles);
@@ -314,7 +311,7 @@ class FolderViewTest : public QObject {
   void doubleClickOnADriveRowListsTheDrive() {
     Window w;
     w.Select(w.Computer());
-    w.SelectRow(w.RowOf(Q(w.dir.Path())));
+    w.SelectRow(w.RowOf(ToQ(w.dir.Path())));
     w.form->ListView1DblClick();
     QCOMPARE(w.Tree()->currentItem(), w.Drive());
     QCOMPARE(w.ListedFolder(), w.dir.Slash());
@@ -382,7 +379,7 @@ class FolderViewTest : public QObject {
     w.form->FileToolButton1Click();
     QCOMPARE(w.Tree()->currentItem(), w.Computer());
     QCOMPARE(w.ListedFolder(), std::string());
-    QCOMPARE(w.Captions(), QStringList{Q(w.dir.Path())});
+    QCOMPARE(w.Captions(), QStringList{ToQ(w.dir.Path())});
     QCOMPARE(w.StatusText(), status);
 
     // From the root: only the focus moves.
@@ -426,7 +423,7 @@ class FolderViewTest : public QObject {
     const std::size_t probes = w.world.volumes.probed.size();
     w.form->FileToolButton9Click();
     QVERIFY(w.world.volumes.probed.size() > probes);
-    QCOMPARE(w.Captions(), QStringList{Q(w.dir.Path())});
+    QCOMPARE(w.Captions(), QStringList{ToQ(w.dir.Path())});
   }
 
   void refreshBeforeAnyListingDoesNothing() {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "browser/FileTypeIcons.h"
@@ -22,9 +23,6 @@ namespace {
 using test::TempDir;
 using test::WriteFile;
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 const QString kSep = QString(QChar(kPathSep));
 
 }  // namespace
@@ -34,7 +32,7 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
 
  private:
   void Search(const std::string& folder, const QString& threshold) {
-    form->EditFilePath->setText(Q(folder));
+    form->EditFilePath->setText(ToQ(folder));
     form->edtMaxMB->setText(threshold);
     form->BtnFindMaxFile->click();
   }
@@ -104,7 +102,7 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
     Search(dir.Path(), QStringLiteral("1"));
 
     QVERIFY(World().dialogs.shown.empty());
-    QCOMPARE(form->EditFilePath->text(), Q(dir.Slash()));  // the trailing separator was added
+    QCOMPARE(form->EditFilePath->text(), ToQ(dir.Slash()));  // the trailing separator was added
     NoFindMaxFilesEvents quiet;
     const auto lines = FindMaxFiles(dir.Slash(), kAnyExtension, 1, quiet);
     const auto& rows = form->MaxFilelistRows->Rows();
@@ -112,9 +110,9 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
     QCOMPARE(rows.size(), lines.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const std::string& line = lines[i];
-      const QString rest = Q(line.substr(17));
+      const QString rest = ToQ(line.substr(17));
       QCOMPARE(rows[i].subItems.size(), 3);
-      QCOMPARE(rows[i].subItems[1], Q(line.substr(1, 16)));
+      QCOMPARE(rows[i].subItems[1], ToQ(line.substr(1, 16)));
       QCOMPARE(rows[i].subItems[2], rest);
       QCOMPARE(rows[i].caption, rest.mid(rest.lastIndexOf(kSep) + 1));
       QCOMPARE(rows[i].subItems[0], rest.left(rest.indexOf(QLatin1Char('|'))));
@@ -143,7 +141,7 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
     TempDir dir;
     form->PicDirectorPath->setText(QStringLiteral("pictures"));
     Search(dir.Path(), QStringLiteral("1024"));
-    QCOMPARE(form->EditFilePath->text(), Q(dir.Slash()));
+    QCOMPARE(form->EditFilePath->text(), ToQ(dir.Slash()));
     QCOMPARE(form->PicDirectorPath->text(), QStringLiteral("pictures") + kSep);
 
     // An empty folder edit starts nothing: no walk of the current folder or of the root.
@@ -218,11 +216,11 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
 
     // No row selected: nothing happens.
     form->MaxFilelistDblClick();
-    QCOMPARE(form->EditFilePath->text(), Q(dir.Slash()));
+    QCOMPARE(form->EditFilePath->text(), ToQ(dir.Slash()));
 
     form->MaxFilelist->selectRow(0);
     form->MaxFilelistDblClick();
-    QCOMPARE(form->EditFilePath->text(), Q(dir / "deep/big.iso"));
+    QCOMPARE(form->EditFilePath->text(), ToQ(dir / "deep/big.iso"));
 
     // "查看目录" then opens the folder that holds the file.
     form->spSkinButton1->click();
@@ -243,7 +241,7 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
     };
     for (const Case& c : cases) {
       World().shell.opened.clear();
-      form->EditFilePath->setText(Q(c.text));
+      form->EditFilePath->setText(ToQ(c.text));
       form->spSkinButton1->click();
       QCOMPARE(World().shell.opened, c.opened);
     }

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/BackgroundWork.h"
+#include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "browser/FileTypeIcons.h"
@@ -27,9 +28,6 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 const std::string kJpeg("\xFF\xD8\xFF\xE0jpeg", 8);
 const std::string kWebp("RIFF\x1A\0\0\0WEBPVP8 \0\0\0\0", 20);
 
@@ -65,7 +63,7 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
 
  private:
   void Analyse(const std::string& folder) {
-    form->PicDirectorPath->setText(Q(folder));
+    form->PicDirectorPath->setText(ToQ(folder));
     form->btnFindPicType->click();
   }
 
@@ -85,7 +83,7 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     Analyse(dir.Path());
 
     // Both search edits got their trailing separator.
-    QCOMPARE(form->PicDirectorPath->text(), Q(dir.Slash()));
+    QCOMPARE(form->PicDirectorPath->text(), ToQ(dir.Slash()));
     QCOMPARE(form->EditFilePath->text(), QStringLiteral("big") + QChar(kPathSep));
     const auto& rows = form->PicFileListViewRows->Rows();
     QCOMPARE(rows.size(), std::size_t{5});
@@ -101,8 +99,8 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
 
     const Row* photo = RowNamed(form->PicFileListViewRows, QStringLiteral("photo"));
     QVERIFY(photo);
-    QCOMPARE(photo->subItems, (QStringList{QStringLiteral("8"), Q(FormatScanTime(1330938420)),
-                                           QStringLiteral("jpg"), Q(dir / "photo")}));
+    QCOMPARE(photo->subItems, (QStringList{QStringLiteral("8"), ToQ(FormatScanTime(1330938420)),
+                                           QStringLiteral("jpg"), ToQ(dir / "photo")}));
     QCOMPARE(photo->imageIndex, kUnknownFileIcon);
     const Row* logo = RowNamed(form->PicFileListViewRows, QStringLiteral("Logo.GIF"));
     QVERIFY(logo);
@@ -134,7 +132,7 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
 
     // The repair never touches the unreadable file's row.
     form->btnBatchRename->click();
-    QCOMPARE(RowNamed(form->PicFileListViewRows, QStringLiteral("broken"))->subItems[3], Q(dir / "broken"));
+    QCOMPARE(RowNamed(form->PicFileListViewRows, QStringLiteral("broken"))->subItems[3], ToQ(dir / "broken"));
     QVERIFY(fs::Exists(dir / "good.jpg"));
   }
 
@@ -161,10 +159,10 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
 
     const Row* photo = RowNamed(form->PicFileListViewRows, QStringLiteral("photo.jpg"));
     QVERIFY(photo);
-    QCOMPARE(photo->subItems[3], Q(dir / "photo.jpg"));
+    QCOMPARE(photo->subItems[3], ToQ(dir / "photo.jpg"));
     QCOMPARE(photo->imageIndex, PCfilepic(".jpg"));
     QVERIFY(RowNamed(form->PicFileListViewRows, QStringLiteral("wrong.png.jpg")));
-    QCOMPARE(RowNamed(form->PicFileListViewRows, QStringLiteral("taken"))->subItems[3], Q(dir / "taken"));
+    QCOMPARE(RowNamed(form->PicFileListViewRows, QStringLiteral("taken"))->subItems[3], ToQ(dir / "taken"));
     QCOMPARE(form->Gauge3->value(), form->Gauge3->maximum());
 
     // A second repair finds nothing left to do and changes nothing.
@@ -185,15 +183,15 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     Analyse(dir.Slash());
     QCOMPARE(form->PicFileListViewRows->rowCount(), 1);
     form->PicFileListViewDblClick();  // nothing selected: nothing happens
-    QCOMPARE(form->PicDirectorPath->text(), Q(dir.Slash()));
+    QCOMPARE(form->PicDirectorPath->text(), ToQ(dir.Slash()));
     form->PicFileListView->selectRow(0);
     form->PicFileListViewDblClick();
-    QCOMPARE(form->PicDirectorPath->text(), Q(dir.Slash() + "deeper"));
+    QCOMPARE(form->PicDirectorPath->text(), ToQ(dir.Slash() + "deeper"));
   }
 
   void openHandsTheTrimmedTextToTheShell() {
     form->PicDirectorPath->setText(QStringLiteral("  ") +
-                                   Q(std::string(1, kPathSep) + "pics" + kPathSep + "a.jpg "));
+                                   ToQ(std::string(1, kPathSep) + "pics" + kPathSep + "a.jpg "));
     form->spSkinButton2->click();
     QCOMPARE(World().shell.opened,
              (std::vector<std::string>{std::string(1, kPathSep) + "pics" + kPathSep + "a.jpg"}));
@@ -304,11 +302,11 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     };
     for (const Case& c : cases) {
       if (std::string(c.what) == "repair") {
-        form->PicDirectorPath->setText(Q(dir.Slash()));
+        form->PicDirectorPath->setText(ToQ(dir.Slash()));
         form->btnFindPicType->click();  // a whole analysis first
         QCOMPARE(form->PicFileListViewRows->rowCount(), total);
       } else {
-        form->PicDirectorPath->setText(Q(dir.Slash()));
+        form->PicDirectorPath->setText(ToQ(dir.Slash()));
       }
       // Watches the window while the work runs, and cancels once progress is on show.
       bool sawProgress = false;
