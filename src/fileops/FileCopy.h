@@ -18,7 +18,7 @@ struct FileCopyResult {
 // written without a name and gets its name only once it is complete, never replacing anything: a
 // name taken by a file moves on to the next number, a name taken by a folder fails. The copy keeps
 // the source's last-write time and read-only attribute, never its set-user-ID and set-group-ID
-// bits, and its holes. Any read or write error, a short write included, fails and leaves nothing
+// bits, and on POSIX its holes. Any read or write error, a short write included, fails and leaves nothing
 // behind; so does a stop asked by `progress` (may be null), which hears of the bytes copied.
 FileCopyResult CopyFileToFreeName(const std::string& source, const std::string& base,
                                   Progress* progress = nullptr);

@@ -359,8 +359,9 @@ class WalkFolder {
   // the folder itself; Windows needs nothing for that.
   bool AllowRemovingEntries();
   // Copies the plain file `name` into `target` under a name of `names`, with its last-write time and
-  // its attributes (read-only included; set-user-ID and set-group-ID bits are dropped); holes of
-  // a sparse file stay holes. The copy appears under `targetName` only once it is complete, and
+  // its attributes (read-only included; set-user-ID and set-group-ID bits are dropped); on POSIX
+  // the holes of a sparse file stay holes (on Windows the copy holds the same bytes, its holes
+  // written out as zeros). The copy appears under `targetName` only once it is complete, and
   // never replaces anything. With followLink, a link `name` is copied as the file it points at.
   // `progress` (may be null) hears of the bytes copied and is asked between chunks whether to
   // stop. On Failed, LastError() tells why.
