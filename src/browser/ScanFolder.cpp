@@ -44,7 +44,8 @@ void ForEachEntry(const std::string& folder, int* readError, Visit&& visit, Prog
         return;
       }
     }
-    if (examine == Examine::AllButPlainFiles && reader.Type() == fs::EntryType::File) {
+    if (!fs::kListingHoldsDetails && examine == Examine::AllButPlainFiles &&
+        reader.Type() == fs::EntryType::File) {
       record.name = reader.Name();
       record.bytes = 0;
       record.mtime = 0;

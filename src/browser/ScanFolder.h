@@ -35,7 +35,8 @@ enum class Examine {
   // Every entry but those that the folder's own listing shows as plain files (not links), which
   // get records with only their name and kind (`examined` false): for a caller that opens each
   // file anyway and learns its size and time from the open file. On POSIX this saves one
-  // system call for each file.
+  // system call for each file; where the listing holds every entry's details already
+  // (fs::kListingHoldsDetails, Windows), every entry is examined as with Every.
   AllButPlainFiles,
 };
 

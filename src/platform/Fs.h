@@ -71,6 +71,14 @@ struct EntryInfo {
   bool IsLink() const { return (attributes & kAttrReparsePoint) != 0; }
 };
 
+// True where a folder's listing itself holds each entry's details, so that DirReader::Stat costs
+// no system call (Windows); false where each Stat is a call of its own (POSIX).
+#ifdef _WIN32
+inline constexpr bool kListingHoldsDetails = true;
+#else
+inline constexpr bool kListingHoldsDetails = false;
+#endif
+
 // Reads the entries of one folder, one at a time, in the order the file system gives them.
 // "." and ".." are never returned. The folder stays open for the reader's lifetime.
 class DirReader {
