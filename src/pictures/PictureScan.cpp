@@ -62,18 +62,20 @@ PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgres
         entry.mtime = facts.mtime;
       }
     } catch (const CannotOpenFileError& e) {
+      // The entry itself (a link as the link): gone, or still there to be shown as unreadable.
       fs::EntryInfo info;
+      const bool there = fs::Stat(row.path, info, /*followLinks=*/false);
+      const int error = there ? 0 : fs::LastError();
+      if (!there && (error == fs::kErrorNotFound || error == fs::kErrorNoPath)) {
+        // Removed since the folder was listed: no longer there, as for the listing itself.
+        ZELVO_LOG(Pictures, "'" << row.path << "' was removed while the folder was analysed; left out");
+        --scan.fileCount;
+        continue;
+      }
       if (!entry.examined) {
-        if (!fs::Stat(row.path, info, /*followLinks=*/true)) {
-          const int error = fs::LastError();
-          if (error == fs::kErrorNotFound || error == fs::kErrorNoPath) {
-            // Gone since the folder was listed: no longer there, as for the listing itself.
-            ZELVO_LOG(Pictures, "'" << row.path << "' was removed while the folder was analysed; left out");
-            --scan.fileCount;
-            continue;
-          }
-          // The folder's entries cannot be examined (a folder that may be read but not searched):
-          // the listing ends here, as it does where the listing itself fails.
+        if (!there) {
+          // The folder's entries cannot be examined (a folder that may be read but not
+          // searched): the listing ends here, as it does where the listing itself fails.
           ZELVO_LOG(Pictures, "listing of '" << folder << "' ends early at '" << row.name
                                              << "': " << fs::ErrorText(error));
           if (scan.folderError == 0) scan.folderError = error;
