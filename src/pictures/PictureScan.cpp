@@ -18,6 +18,57 @@ std::string PictureScan::ErrorText() const {
   return std::to_string(unreadable) + " files could not be read. " + firstError;
 }
 
+namespace {
+
+enum class FileOutcome { Row, Gone, ListingEnds };
+
+// Types the file of `entry` into `row` (its path set), with its size and time: those of the
+// listing where it examined the entry, else those of the file opened. Counts an unreadable file
+// in `scan`.
+FileOutcome TypeFile(EntryRecord& entry, PictureRow& row, PicDetection detection, PictureScan& scan) {
+  fs::HeadFacts facts;
+  try {
+    row.type = DetectPicFileType(row.path, detection, &facts);
+    row.id = facts.id;
+    row.identified = true;
+    if (!entry.examined) {
+      entry.bytes = facts.size;
+      entry.mtime = facts.mtime;
+    }
+  } catch (const CannotOpenFileError& e) {
+    // The entry itself (a link as the link): gone, or still there to be shown as unreadable.
+    fs::EntryInfo info;
+    const bool there = fs::Stat(row.path, info, /*followLinks=*/false);
+    const int error = there ? 0 : fs::LastError();
+    if (!there && (error == fs::kErrorNotFound || error == fs::kErrorNoPath)) {
+      // Removed since the folder was listed: no longer there, as for the listing itself.
+      ZELVO_LOG(Pictures, "'" << row.path << "' was removed while the folder was analysed; left out");
+      return FileOutcome::Gone;
+    }
+    if (!entry.examined) {
+      if (!there) {
+        // The folder's entries cannot be examined (a folder that may be read but not searched):
+        // the listing ends here, as it does where the listing itself fails.
+        ZELVO_LOG(Pictures, "listing of '" << scan.folder << "' ends early at '" << row.name
+                                           << "': " << fs::ErrorText(error));
+        if (scan.folderError == 0) scan.folderError = error;
+        return FileOutcome::ListingEnds;
+      }
+      entry.bytes = info.size;
+      entry.mtime = info.mtime;
+    }
+    // The file is marked, never renamed, and the analysis goes on; the caller reports it.
+    ZELVO_LOG(Pictures, "typed as " << kTypeError << ": " << e.what());
+    row.type = kTypeError;
+    if (scan.unreadable++ == 0) scan.firstError = e.what();
+  }
+  row.bytes = entry.bytes;
+  row.sizeText = FormatThousands(entry.bytes);
+  return FileOutcome::Row;
+}
+
+}  // namespace
+
 PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgress& progress,
                                  PicDetection detection, Progress* work) {
   PictureScan scan;
@@ -44,58 +95,24 @@ PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgres
     if (entry.IsFolder()) {
       row.folder = true;
       row.imageIndex = kFolderIcon;
-      row.mtime = entry.mtime;
-      row.time = FormatScanTime(entry.mtime);
       if (work) work->Item(folder + row.name);
-      scan.rows.push_back(std::move(row));
-      continue;
-    }
-    row.path = folder + row.name;
-    if (work) work->Item(row.path);
-    fs::HeadFacts facts;
-    try {
-      row.type = DetectPicFileType(row.path, detection, &facts);
-      row.id = facts.id;
-      row.identified = true;
-      if (!entry.examined) {
-        entry.bytes = facts.size;
-        entry.mtime = facts.mtime;
-      }
-    } catch (const CannotOpenFileError& e) {
-      // The entry itself (a link as the link): gone, or still there to be shown as unreadable.
-      fs::EntryInfo info;
-      const bool there = fs::Stat(row.path, info, /*followLinks=*/false);
-      const int error = there ? 0 : fs::LastError();
-      if (!there && (error == fs::kErrorNotFound || error == fs::kErrorNoPath)) {
-        // Removed since the folder was listed: no longer there, as for the listing itself.
-        ZELVO_LOG(Pictures, "'" << row.path << "' was removed while the folder was analysed; left out");
+    } else {
+      row.path = folder + row.name;
+      if (work) work->Item(row.path);
+      const FileOutcome outcome = TypeFile(entry, row, detection, scan);
+      if (outcome == FileOutcome::Gone) {
         --scan.fileCount;
         continue;
       }
-      if (!entry.examined) {
-        if (!there) {
-          // The folder's entries cannot be examined (a folder that may be read but not
-          // searched): the listing ends here, as it does where the listing itself fails.
-          ZELVO_LOG(Pictures, "listing of '" << folder << "' ends early at '" << row.name
-                                             << "': " << fs::ErrorText(error));
-          if (scan.folderError == 0) scan.folderError = error;
-          scan.fileCount = scan.typedCount;
-          break;
-        }
-        entry.bytes = info.size;
-        entry.mtime = info.mtime;
+      if (outcome == FileOutcome::ListingEnds) {
+        scan.fileCount = scan.typedCount;
+        break;
       }
-      // The file is marked, never renamed, and the analysis goes on; the caller reports it.
-      ZELVO_LOG(Pictures, "typed as " << kTypeError << ": " << e.what());
-      row.type = kTypeError;
-      if (scan.unreadable++ == 0) scan.firstError = e.what();
+      ++scan.typedCount;
+      row.imageIndex = PCfilepic(LowerExtension(row.name));
     }
-    ++scan.typedCount;
-    row.bytes = entry.bytes;
-    row.sizeText = FormatThousands(entry.bytes);
     row.mtime = entry.mtime;
     row.time = FormatScanTime(entry.mtime);
-    row.imageIndex = PCfilepic(LowerExtension(row.name));
     scan.rows.push_back(std::move(row));
   }
   return scan;
