@@ -109,7 +109,7 @@ bool IsRootForm(const std::string& form) {
 
 ProtectedPlaces ProtectedPlaces::OfThisSystem(const std::string& programFolder) {
   ProtectedPlaces places;
-  for (const std::string& home : {fs::HomeFolder(), AccountHomeFolder()})
+  for (const std::string& home : {fs::HomeFolder(), fs::AccountHomeFolder()})
     if (!home.empty()) places.homes.push_back(home);
   places.standard = UserStandardFolders();
   places.system = SystemFolders();

@@ -16,8 +16,4 @@ std::vector<std::string> UserStandardFolders();
 // ProgramData).
 std::vector<std::string> SystemFolders();
 
-// The home folder of the account from the user database (POSIX), which differs from $HOME under
-// sudo or in services; Windows: the profile folder. "" when unknown.
-std::string AccountHomeFolder();
-
 }  // namespace zelvo

@@ -1,8 +1,6 @@
 #include "platform/KnownFolders.h"
 
 #include <dirent.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -58,13 +56,6 @@ std::vector<std::string> SystemFolders() {
       if (name.starts_with("lib") && name != "lib") out.push_back("/" + name);
     }
   return out;
-}
-
-std::string AccountHomeFolder() {
-  const struct passwd* pw = getpwuid(getuid());
-  std::string home = pw && pw->pw_dir ? pw->pw_dir : "";
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
-  return home;
 }
 
 }  // namespace zelvo

@@ -46,12 +46,4 @@ std::vector<std::string> SystemFolders() {
   return out;
 }
 
-std::string AccountHomeFolder() {
-  std::string home;
-  wchar_t path[MAX_PATH] = {};
-  if (SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
-    home = win::Narrow(path);
-  return home;
-}
-
 }  // namespace zelvo

@@ -56,24 +56,6 @@ class UniqueHandle {
   HANDLE h_ = INVALID_HANDLE_VALUE;
 };
 
-// A search handle of FindFirstFileExW, closed with FindClose.
-class UniqueFind {
- public:
-  UniqueFind() = default;
-  ~UniqueFind() { Reset(); }
-  UniqueFind(const UniqueFind&) = delete;
-  UniqueFind& operator=(const UniqueFind&) = delete;
-  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return h_; }
-  void Reset(HANDLE h = INVALID_HANDLE_VALUE) {
-    if (Valid()) FindClose(h_);
-    h_ = h;
-  }
-
- private:
-  HANDLE h_ = INVALID_HANDLE_VALUE;
-};
-
 // An open registry key, closed with RegCloseKey.
 class UniqueKey {
  public:
