@@ -267,8 +267,6 @@ bool GetFileId(const std::string& path, FileId& out);
 // The absolute path of `path` with every link resolved and no "." or ".." part. False when the
 // path names nothing.
 bool RealPath(const std::string& path, std::string& out);
-// True for an existing plain file, following links (not a folder, pipe, socket or device).
-bool IsRegularFile(const std::string& path);
 
 // What the copy of one file tells while it runs (the core's Progress speaks through it; the
 // platform layer knows nothing of the core).
@@ -379,8 +377,6 @@ class WalkFolder {
   // copy with NameTaken. The name the copy got goes to `made` (when not null).
   CopyOutcome CopyFileTo(const std::string& name, const WalkFolder& target, const NameSeries& names,
                          ProgressSink* progress, bool followLink = false, std::string* made = nullptr);
-  // The same under the one name `name`, without progress: true only for Done.
-  bool CopyFileTo(const std::string& name, const WalkFolder& target);
   // Recreates the link `name` in `target` with the same stored target text. Fails when the
   // platform refuses to make links or the name is taken there.
   bool CopyLinkTo(const std::string& name, const WalkFolder& target);

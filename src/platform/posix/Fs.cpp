@@ -717,12 +717,6 @@ bool RealPath(const std::string& path, std::string& out) {
   return true;
 }
 
-bool IsRegularFile(const std::string& path) {
-  AtPath at(path);
-  struct stat st;
-  return at.Ok() && fstatat(at.Dir(), at.Name(), &st, 0) == 0 && S_ISREG(st.st_mode);
-}
-
 struct WalkFolder::Impl {
   int fd = -1;
   bool suspended = false;
@@ -1085,12 +1079,6 @@ CopyOutcome WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& ta
         S_ISDIR(taken.st_mode))
       return CopyOutcome::NameTaken;
   }
-}
-
-bool WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target) {
-  return CopyFileTo(
-             name, target, [&name](unsigned attempt) { return attempt == 0 ? name : std::string(); },
-             nullptr) == CopyOutcome::Done;
 }
 
 bool WalkFolder::CopyLinkTo(const std::string& name, const WalkFolder& target) {

@@ -508,13 +508,4 @@ bool RealPath(const std::string& path, std::string& out) {
   return true;
 }
 
-bool IsRegularFile(const std::string& path) {
-  win::UniqueHandle h(CreateFileW(ExactPath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!h.Valid() || GetFileType(h.Get()) != FILE_TYPE_DISK) return false;
-  BY_HANDLE_FILE_INFORMATION info;
-  return GetFileInformationByHandle(h.Get(), &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace zelvo::fs

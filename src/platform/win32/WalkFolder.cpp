@@ -214,12 +214,6 @@ CopyOutcome WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& ta
   return outcome;
 }
 
-bool WalkFolder::CopyFileTo(const std::string& name, const WalkFolder& target) {
-  return CopyFileTo(
-             name, target, [&name](unsigned attempt) { return attempt == 0 ? name : std::string(); },
-             nullptr) == CopyOutcome::Done;
-}
-
 bool WalkFolder::CopyLinkTo(const std::string& name, const WalkFolder& target) {
   return impl_->Done(impl_->folder.CopyLinkTo(win::Widen(name), target.impl_->folder));
 }
