@@ -1,6 +1,5 @@
 #include "finder/FindMaxFiles.h"
 
-#include <cerrno>
 #include <cmath>
 #include <unordered_set>
 
@@ -56,7 +55,8 @@ class Walk {
         default:
           // One stat, never through a link. An entry that has vanished is passed over.
           if (!dir.StatEntry(name, info, false)) {
-            if (const int error = fs::LastError(); error != ENOENT && statError == 0) statError = error;
+            if (const int error = fs::LastError(); error != fs::kErrorNotFound && statError == 0)
+              statError = error;
             break;
           }
           if (info.IsLink()) {
@@ -87,11 +87,10 @@ class Walk {
     return true;
   }
 
-  // Takes the searched folder; false when it is no folder.
-  bool Start(fs::WalkFolder& top) {
+  // Takes the searched folder, so that the walk never enters it a second time.
+  void Start(const fs::WalkFolder& top) {
     fs::FileId id;
     if (top.Id(id)) seen_.insert(id);
-    return true;
   }
 
   std::string path_;
@@ -185,7 +184,7 @@ std::vector<EntryRecord> FindLargeFiles(const std::string& folder, const std::st
     events.FolderUnreadable(walk.path_, top.ErrorCode());
     return found;
   }
-  if (!walk.Start(top)) return found;
+  walk.Start(top);
   walk.Folder(top, 1);
   return found;
 }
