@@ -33,10 +33,6 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-bool EndsWith(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
 // A Qt rule's category against a name: exact, or with a "*" at its start, its end or both.
 bool Matches(std::string_view pattern, std::string_view name) {
   const bool anyStart = !pattern.empty() && pattern.front() == '*';
@@ -44,8 +40,8 @@ bool Matches(std::string_view pattern, std::string_view name) {
   const bool anyEnd = !pattern.empty() && pattern.back() == '*';
   if (anyEnd) pattern.remove_suffix(1);
   if (anyStart && anyEnd) return name.find(pattern) != std::string_view::npos;
-  if (anyStart) return EndsWith(name, pattern);
-  if (anyEnd) return name.substr(0, std::min(name.size(), pattern.size())) == pattern;
+  if (anyStart) return name.ends_with(pattern);
+  if (anyEnd) return name.starts_with(pattern);
   return name == pattern;
 }
 
@@ -100,9 +96,9 @@ unsigned AreasFromQtRules(std::string_view rules) {
     if (value != "true" && value != "false") continue;
     // A final ".debug" names the message type; another type leaves the debug lines alone.
     for (std::string_view type : {".info", ".warning", ".critical"})
-      if (EndsWith(category, type)) category = {};
+      if (category.ends_with(type)) category = {};
     if (category.empty()) continue;
-    if (EndsWith(category, ".debug")) category.remove_suffix(6);
+    if (category.ends_with(".debug")) category.remove_suffix(6);
     for (int i = 0; i < kAreaCount; ++i) {
       if (!Matches(category, kNames[i])) continue;
       if (value == "true")
