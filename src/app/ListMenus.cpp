@@ -33,10 +33,6 @@ const RowModel* RowsOf(const QTableView* view) {
   return static_cast<const RowModel*>(view->model());
 }
 
-QString ListedNameOf(const Row& row) {
-  return row.listedName.isEmpty() ? row.caption : row.listedName;
-}
-
 }  // namespace
 
 std::vector<QWidget*> TFormMain::WorkStarters() const {
@@ -55,14 +51,14 @@ std::string TFormMain::RowPath(const QTableView* view, int row) const {
   if (row < 0 || row >= rows->rowCount()) return {};
   const Row& r = rows->At(row);
   if (view == ListView1)
-    return fs::IsAbsolute(ListedFolder) ? ListedFolder + FromQ(ListedNameOf(r)) : std::string();
+    return fs::IsAbsolute(ListedFolder) ? ListedFolder + FromQ(r.ListedName()) : std::string();
   // Large files: the row was listed under its full path.
   if (view == MaxFilelist) return FromQ(r.listedName);
   // Picture types: a file row holds its path; a folder row stands in the analysed folder.
   constexpr int kPicturePathColumn = 3;
   if (r.subItems.size() > kPicturePathColumn) return FromQ(r.subItems[kPicturePathColumn]);
   const std::string folder = FromQ(PicDirectorPath->text());
-  return fs::IsAbsolute(folder) ? fs::JoinPath(folder, FromQ(ListedNameOf(r))) + kPathSep : std::string();
+  return fs::IsAbsolute(folder) ? fs::JoinPath(folder, FromQ(r.ListedName())) + kPathSep : std::string();
 }
 
 void TFormMain::CopySelectedPaths(QTableView* view) {

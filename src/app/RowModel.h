@@ -16,6 +16,10 @@ struct Row {
   int imageIndex = -1;
   bool checked = false;
   QString listedName;
+
+  // The name the row was listed under, which the actions go by: its caption where the filler
+  // kept none.
+  const QString& ListedName() const { return listedName.isEmpty() ? caption : listedName; }
 };
 
 // How a column's texts compare when the list is sorted by it.

@@ -70,11 +70,6 @@ int FirstSelectedRow(const QTableView* view) {
   return first;
 }
 
-// The name a row was listed under (its caption where the filler kept none).
-const QString& ListedNameOf(const Row& row) {
-  return row.listedName.isEmpty() ? row.caption : row.listedName;
-}
-
 // Turns the scan lines of a listing into folder nodes and list rows. Equal texts (the blank
 // size of folders, the times shared by many entries) share one QString.
 class ListingBuilder {
@@ -148,9 +143,9 @@ struct KeptSelection {
 KeptSelection SelectionOf(const QTableView* view, const RowModel& rows) {
   KeptSelection kept;
   for (const QModelIndex& index : view->selectionModel()->selectedRows())
-    kept.selected.insert(ListedNameOf(rows.At(index.row())));
+    kept.selected.insert(rows.At(index.row()).ListedName());
   const QModelIndex current = view->currentIndex();
-  if (current.isValid()) kept.current = ListedNameOf(rows.At(current.row()));
+  if (current.isValid()) kept.current = rows.At(current.row()).ListedName();
   return kept;
 }
 
@@ -160,7 +155,7 @@ void Reselect(QTableView* view, const RowModel& rows, const KeptSelection& kept)
   QItemSelection selection;
   const int last = rows.columnCount() - 1;
   for (int i = 0; i < rows.rowCount(); ++i) {
-    const QString& name = ListedNameOf(rows.At(i));
+    const QString& name = rows.At(i).ListedName();
     if (kept.selected.contains(name)) selection.select(rows.index(i, 0), rows.index(i, last));
     if (!kept.current.isEmpty() && name == kept.current)
       view->selectionModel()->setCurrentIndex(rows.index(i, 0), QItemSelectionModel::NoUpdate);
@@ -354,7 +349,7 @@ void TFormMain::OpenListRow(int row) {
     if (row >= 0) {
       const Row& r = ListView1Rows->At(row);
       if (r.imageIndex >= kFirstOpenedIcon && r.imageIndex <= kLastOpenedIcon)
-        services_.shell.Open(ListedFolder + ListedNameOf(r).toStdString());
+        services_.shell.Open(ListedFolder + r.ListedName().toStdString());
     }
   } catch (const std::exception& e) {
     qCDebug(lcBrowser, "double click: opening the file failed: %s", e.what());
@@ -365,7 +360,7 @@ void TFormMain::OpenListRow(int row) {
     if (!node) return;
     node->setExpanded(true);
     if (row < 0) return;
-    const QString name = ListedNameOf(ListView1Rows->At(row));
+    const QString name = ListView1Rows->At(row).ListedName();
     for (int i = 0; i < node->childCount(); ++i) {
       if (node->child(i)->text(0) == name) {
         SelectAndList(*this, node->child(i));

@@ -27,7 +27,7 @@ std::vector<SelectedRow> SelectedRows(const QTableView& view, const RowModel& ro
     const Row& row = rows.At(i);
     // Copy and delete act on the name the row was listed under, not on a shown caption.
     SelectedRow out;
-    out.name = (row.listedName.isEmpty() ? row.caption : row.listedName).toStdString();
+    out.name = row.ListedName().toStdString();
     out.imageIndex = StaysInFolder(out.name) ? row.imageIndex : -1;
     selected.push_back(std::move(out));
   }
