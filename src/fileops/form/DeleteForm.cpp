@@ -51,47 +51,39 @@ void TFormMain::FileToolButton4Click() {
   std::vector<std::string> statuses;
   std::vector<std::string> failures;  // why each entry that stayed could not be deleted
   std::size_t deleted = 0;
-  std::exception_ptr failure;
+  bool failed = false;
   // The progress takes the status line while the work runs; the outcome texts follow it.
   const QString before = ZhuanTai->text();
   {
     BusyScope busy(this, FileTabControls(), btnCancelWork);
-    RunInBackground(
-        progress,
-        [&] {
-          try {
+    try {
+      RunInBackground(
+          progress,
+          [&] {
             for (const SelectedRow& row : selected) {
               if (progress.StopRequested()) break;
               if (!placed) continue;
+              const bool isFile = IsFileRow(row.imageIndex);
+              if (!isFile && !IsFolderRow(row.imageIndex)) continue;
               const std::string path = folder + row.name;
-              if (IsFileRow(row.imageIndex)) {
-                const DeleteResult r = DeleteListedFile(path, &progress);
-                statuses.push_back(DeleteFileStatus(path, r.gone));
-                if (r.gone) ++deleted;
-                if (!r.gone && !r.stopped && !r.reason.empty()) failures.push_back(r.reason);
-              } else if (IsFolderRow(row.imageIndex)) {
-                const DeleteResult r = DeleteFolderTree(path, &progress);
-                statuses.push_back(DeleteFolderStatus(path, r.gone));
-                if (r.gone) ++deleted;
-                if (!r.gone && !r.stopped && !r.reason.empty()) failures.push_back(r.reason);
-              }
+              const DeleteResult r =
+                  isFile ? DeleteListedFile(path, &progress) : DeleteFolderTree(path, &progress);
+              statuses.push_back(isFile ? DeleteFileStatus(path, r.gone) : DeleteFolderStatus(path, r.gone));
+              if (r.gone) ++deleted;
+              if (!r.gone && !r.stopped && !r.reason.empty()) failures.push_back(r.reason);
             }
-          } catch (const std::exception&) {
-            failure = std::current_exception();
-          }
-        },
-        [&](const WorkSnapshot& s) { ShowWorkProgress(Gauge1, ZhuanTai, QString::fromUtf8("正在删除"), s); });
+          },
+          [&](const WorkSnapshot& s) {
+            ShowWorkProgress(Gauge1, ZhuanTai, QString::fromUtf8("正在删除"), s);
+          });
+    } catch (const std::exception& e) {
+      qCDebug(lcFileOps, "delete ended with an error, without a message or a refresh: %s", e.what());
+      failed = true;
+    }
   }
   ZhuanTai->setText(before);
   for (const std::string& status : statuses) ZhuanTai->setText(QString::fromStdString(status));
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-      qCDebug(lcFileOps, "delete ended with an error, without a message or a refresh: %s", e.what());
-    }
-    return;  // ends without a message and without the refresh
-  }
+  if (failed) return;  // ends without a message and without the refresh
   FileToolButton9Click();
   if (progress.StopRequested())
     ZhuanTai->setText(QString::fromUtf8("删除已取消：已删除 %1 项，未删除 %2 项，其余保持原样。")
