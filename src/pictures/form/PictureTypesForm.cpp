@@ -124,7 +124,6 @@ void TFormMain::btnFindPicTypeClick() {
                               .arg(scan->fileCount - scan->typedCount));
   } else {
     SetGauge(Gauge3, 1, 1);
-    Gauge3->setValue(Gauge3->maximum());
     spSkinLabel1->setText(QString::fromUtf8(kPictureHint));
   }
   const int unreadable = scan->unreadable;
