@@ -2,9 +2,9 @@
 
 #include "cache/CacheTexts.h"
 #include "common/Deletable.h"
-#include "common/ProgressAdapter.h"
 #include "common/Text.h"
 #include "common/WalkFailure.h"
+#include "fileops/TreeRemoval.h"
 #include "platform/Fs.h"
 #include "platform/PathSep.h"
 #include "platform/Volumes.h"
@@ -38,93 +38,6 @@ std::string Resolved(const std::string& path) {
   std::string real;
   return fs::RealPath(path, real) ? real : path;
 }
-
-class Emptier {
- public:
-  explicit Emptier(Progress* progress) : progress_(progress) {}
-
-  // Empties `folder`, `depth` levels below the named folder. False when the whole walk is to end
-  // (a stop, or a folder that could not be taken up again).
-  bool Contents(fs::WalkFolder& folder, int depth) {
-    while (NextEntry(folder, progress_, result.stopped)) {
-      const std::string name = folder.Name();
-      const std::string path = fs::JoinPath(folder.Path(), name);
-      switch (folder.Kind()) {
-        case fs::EntryType::Directory:
-          if (!Subfolder(folder, name, path, depth)) return false;
-          break;
-        case fs::EntryType::Link:
-          // The link goes, whatever it points at stays.
-          if (!folder.DeleteEntry(name)) Left(path, fs::LastError());
-          break;
-        default: {
-          fs::EntryInfo info;
-          if (!folder.StatEntry(name, info, false)) break;  // gone meanwhile
-          if (info.attributes & fs::kAttrReadOnly) {
-            // A read-only file is left as it is (Windows refuses to delete it; the POSIX layer
-            // would not, so the attribute is looked at here).
-            ++result.left;
-          } else if (!folder.DeleteEntry(name)) {
-            Left(path, fs::LastError());
-          }
-          break;
-        }
-      }
-    }
-    if (result.stopped) return false;
-    if (folder.ErrorCode() != 0) Left(folder.Path(), folder.ErrorCode(), "reading");
-    return true;
-  }
-
-  void Left(const std::string& path, int error, const char* action = "deleting") {
-    ++result.left;
-    if (result.reason.empty()) result.reason = ActionFailure(action, path, error);
-  }
-
-  EmptyResult result;
-
- private:
-  bool Subfolder(fs::WalkFolder& parent, const std::string& name, const std::string& path, int depth) {
-    // Its read-only, hidden and system attributes go first.
-    parent.ClearReadOnly(name);
-    fs::WalkFolder sub;
-    if (!sub.OpenChild(parent, name)) {
-      const int error = sub.ErrorCode();
-      if (error == fs::kErrorIsLink || error == fs::kErrorNotFolder) {
-        // Swapped for a link since it was listed: the link goes.
-        if (!parent.DeleteEntry(name)) Left(path, fs::LastError());
-      } else if (error != fs::kErrorNotFound) {
-        Left(path, error, "opening");
-      }
-      return true;
-    }
-    if (!parent.SameMount(sub)) {
-      ++result.left;
-      if (result.reason.empty()) result.reason = OtherFileSystem(path);
-      return true;
-    }
-    const uint64_t before = result.left;
-    const bool held = depth < fs::kWalkHeldLevels;
-    if (!held) parent.Suspend();
-    const bool goOn = Contents(sub, depth + 1);
-    if (!held && !parent.Resume(sub)) {
-      Left(parent.Path(), parent.ErrorCode(), "returning to");
-      return false;
-    }
-    sub.Close();
-    if (!goOn) return false;
-    if (!parent.RemoveSubfolder(name)) {
-      // A folder that still holds what stayed is expected to stay with it.
-      if (result.left == before)
-        Left(path, fs::LastError());
-      else
-        ++result.left;
-    }
-    return true;
-  }
-
-  Progress* progress_;
-};
 
 }  // namespace
 
@@ -175,8 +88,7 @@ std::string RefusalText(CacheRefusal refusal) {
 }
 
 EmptyResult DeleteDirectory(const std::string& dir, Progress* progress) {
-  Emptier emptier(progress);
-  EmptyResult& r = emptier.result;
+  EmptyResult r;
   r.refusal = WhyRefused(dir);
   if (r.refusal != CacheRefusal::None) return r;
   fs::WalkFolder holder;
@@ -185,16 +97,27 @@ EmptyResult DeleteDirectory(const std::string& dir, Progress* progress) {
   const std::string path = WithoutTrailingSeparators(dir);
   if (!holder.OpenHolderOf(path, name)) {
     r.reason = ActionFailure("emptying", path, holder.ErrorCode());
+    r.failures.push_back(r.reason);
     return r;
   }
   // Its read-only, hidden and system attributes go first; its other attributes stay. The folder
-  // is opened without following a link, so a link put in its place meanwhile leads nowhere.
-  holder.ClearReadOnly(name);
+  // is changed and opened without following a link, so a link put in its place meanwhile leads
+  // nowhere.
+  holder.ClearReadOnly(name, fs::EntryType::Directory);
   if (!top.OpenChild(holder, name)) {
     r.reason = ActionFailure("emptying", path, top.ErrorCode());
+    r.failures.push_back(r.reason);
     return r;
   }
-  emptier.Contents(top, 1);
+  // Read-only files stay, as Windows would keep them; every folder is cleared before it is opened.
+  constexpr RemovalRules kEmptyingRules{.keepReadOnlyFiles = true, .clearFoldersFirst = true};
+  RemovalTally tally;
+  RemoveContents(top, path, kEmptyingRules, progress, tally);
+  r.stopped = tally.stopped;
+  r.left = tally.left;
+  r.removed = tally.removed;
+  r.failures = std::move(tally.failures);
+  if (!r.failures.empty()) r.reason = r.failures.front();
   return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/Progress.h"
 
@@ -33,8 +34,11 @@ struct EmptyResult {
   CacheRefusal refusal = CacheRefusal::None;  // refused: nothing was touched
   bool stopped = false;                       // the progress asked to stop
   uint64_t left = 0;                          // entries that stayed (files, links, folders)
-  // The first entry that stayed for a reason other than being read-only (or a read-only file
-  // that holds it), with the path and the system's reason; "" when none.
+  uint64_t removed = 0;                       // entries removed (files, links, folders)
+  // Every entry that stayed for a reason other than being read-only (or holding a read-only
+  // file), with the path and the system's reason, in the order met.
+  std::vector<std::string> failures;
+  // The first of them; "" when none.
   std::string reason;
 
   // True unless refused, as the cache tab has always read it.
@@ -47,8 +51,10 @@ struct EmptyResult {
 // above it. Links met inside are removed as links, never followed. Another mounted file system
 // met inside is never entered: the folder it is mounted on stays, as a failure. Every entry is
 // tried whatever happened to the ones before. The walk works relative to the folders it holds
-// open and holds a bounded number of them at any depth. A refused folder (see WhyRefused) is
-// not touched. `progress` (may be null) hears of each entry and is asked between entries
+// open, keeps its way down on a stack of its own (any depth ends, in time linear in the
+// entries) and holds a bounded number of folders open. Attributes are changed through the
+// entry's own handle, only while it is still the folder the walk saw. A refused folder (see
+// WhyRefused) is not touched. `progress` (may be null) hears of each entry and is asked between entries
 // whether to stop.
 EmptyResult DeleteDirectory(const std::string& dir, Progress* progress = nullptr);
 

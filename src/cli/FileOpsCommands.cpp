@@ -143,11 +143,19 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
     // A link to a folder carries the directory attribute: the folder walk removes only the link.
     const bool folder = (attributes & fs::kAttrDirectory) != 0;
     const DeleteResult r = folder ? DeleteFolderTree(path, &stop) : DeleteListedFile(path, &stop);
+    // Every entry that stayed, each with its reason.
+    for (const std::string& failure : r.failures) Fail(io, failure);
     if (!r.gone && !r.stopped) {
       ++failures;
-      Fail(io, !r.reason.empty() ? r.reason : "deleting '" + typed + "' failed");
+      if (r.failures.empty()) Fail(io, "deleting '" + typed + "' failed");
     }
-    io.out << (folder ? DeleteFolderStatus(path, r.gone) : DeleteFileStatus(path, r.gone)) << '\n';
+    if (r.Partly())
+      Fail(io, "'" + path + "' partly deleted: " + std::to_string(r.removed) +
+                   " entries removed, the rest stays");
+    io.out << (!folder      ? DeleteFileStatus(path, r.gone)
+               : r.Partly() ? DeletePartlyStatus(path, r.removed)
+                            : DeleteFolderStatus(path, r.gone))
+           << '\n';
     if (const int signal = console::StopSignal(); signal && (!r.gone || i + 1 < paths.size()))
       return Stopped(io, "deleted",
                      {paths.begin() + static_cast<std::ptrdiff_t>(r.gone ? i + 1 : i), paths.end()}, signal);

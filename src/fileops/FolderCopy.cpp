@@ -1,9 +1,12 @@
 #include "fileops/FolderCopy.h"
 
+#include <memory>
+
 #include "common/ProgressAdapter.h"
 #include "common/Text.h"
 #include "common/WalkFailure.h"
 #include "fileops/PathParts.h"
+#include "fileops/PathTrail.h"
 #include "platform/Fs.h"
 
 namespace zelvo {
@@ -14,42 +17,80 @@ class Copier {
   // `made` is the folder the copy goes into: should the source tree reach it by a way the check
   // before the paste could not see (a bind mount, a folder moved meanwhile), the walk does not
   // descend into its own copy.
-  Copier(const fs::FileId& made, TreeCopyReport& report, Progress* progress)
-      : made_(made), report_(report), progress_(progress), adapter_(progress) {}
+  Copier(const fs::FileId& made, const std::string& sourcePath, const std::string& targetPath,
+         TreeCopyReport& report, Progress* progress)
+      : made_(made),
+        from_(sourcePath),
+        to_(targetPath),
+        report_(report),
+        progress_(progress),
+        adapter_(progress) {}
 
-  // Copies what `source` holds into `target`, `depth` levels below the pasted folder. False when
-  // the whole copy is to end (a stop, or a folder that could not be taken up again).
-  bool Contents(fs::WalkFolder& source, fs::WalkFolder& target, int depth) {
-    while (NextEntry(source, progress_, report_.stopped)) {
-      const std::string name = source.Name();
-      switch (source.Kind()) {
+  // Copies what `source` holds into `target`, at every depth. The way down is kept on a stack of
+  // its own, not on the machine's.
+  void Run(fs::WalkFolder& source, fs::WalkFolder& target) {
+    levels_.push_back({&source, &target, nullptr, nullptr, 0, 0});
+    while (!levels_.empty()) {
+      Level& level = levels_.back();
+      fs::WalkFolder& from = *level.source;
+      fs::WalkFolder& into = *level.target;
+      if (!Next(from)) {
+        if (report_.stopped) return;
+        if (from.ErrorCode() != 0) {
+          ++report_.unreadableFolders;
+          Note(ActionFailure("reading", from_.Here(), from.ErrorCode()));
+        }
+        if (!Leave()) return;
+        continue;
+      }
+      const std::string name = from.Name();
+      switch (from.Kind()) {
         case fs::EntryType::Directory:
-          if (!Subfolder(source, target, name, depth)) return false;
+          Enter(from, into, name);
           break;
         case fs::EntryType::Link:
-          if (!source.CopyLinkTo(name, target)) {
-            report_.skippedLinks.push_back(fs::JoinPath(source.Path(), name));
-            Note(CopyFailure(fs::JoinPath(source.Path(), name), target.Path(), fs::LastError()));
+          if (!from.CopyLinkTo(name, into)) {
+            const int error = fs::LastError();
+            report_.skippedLinks.push_back(from_.Of(name));
+            Note(CopyFailure(from_.Of(name), to_.Here(), error));
           }
           break;
         case fs::EntryType::File:
-          if (!File(source, target, name)) return false;
+          if (!File(from, into, name)) return;
           break;
         default:
           ++report_.failedFiles;
-          Note(CopyFailure(fs::JoinPath(source.Path(), name), target.Path(), fs::kErrorNotRegular));
+          Note(CopyFailure(from_.Of(name), to_.Here(), fs::kErrorNotRegular));
           break;
       }
     }
-    if (report_.stopped) return false;
-    if (source.ErrorCode() != 0) {
-      ++report_.unreadableFolders;
-      Note(ActionFailure("reading", source.Path(), source.ErrorCode()));
-    }
-    return true;
   }
 
  private:
+  struct Level {
+    fs::WalkFolder* source;
+    fs::WalkFolder* target;
+    std::unique_ptr<fs::WalkFolder> ownedSource;  // null for the top, which the caller holds
+    std::unique_ptr<fs::WalkFolder> ownedTarget;
+    std::size_t sourceMark;  // where the trails go back to when it is left
+    std::size_t targetMark;
+  };
+
+  // The next entry of `folder`, unless the progress asks to stop first.
+  bool Next(fs::WalkFolder& folder) {
+    if (!folder.Next()) return false;
+    if (!progress_) return true;
+    if (progress_->StopRequested()) {
+      report_.stopped = true;
+      return false;
+    }
+    const std::size_t mark = from_.Down(folder.Name());
+    progress_->Item(from_.Here());
+    from_.Up(mark);
+    return true;
+  }
+
+  // False when the whole copy is to end (a stop).
   bool File(fs::WalkFolder& source, fs::WalkFolder& target, const std::string& name) {
     const fs::CopyOutcome outcome = source.CopyFileTo(
         name, target, [&name](unsigned attempt) { return attempt == 0 ? name : std::string(); },
@@ -63,56 +104,68 @@ class Copier {
       case fs::CopyOutcome::NameTaken:
         // A file that already exists at the target is left as it is.
         ++report_.failedFiles;
-        Note(CopyFailure(fs::JoinPath(source.Path(), name), target.Path(), fs::kErrorExists));
+        Note(CopyFailure(from_.Of(name), to_.Here(), fs::kErrorExists));
         return true;
       case fs::CopyOutcome::Failed:
         break;
     }
+    const int error = fs::LastError();
     ++report_.failedFiles;
-    Note(CopyFailure(fs::JoinPath(source.Path(), name), target.Path(), fs::LastError()));
+    Note(CopyFailure(from_.Of(name), to_.Here(), error));
     return true;
   }
 
-  bool Subfolder(fs::WalkFolder& source, fs::WalkFolder& target, const std::string& name, int depth) {
+  void Enter(fs::WalkFolder& source, fs::WalkFolder& target, const std::string& name) {
     // An existing folder of that name is used as it is; a file or link of that name makes the
     // sub-folder's copy fail (the new folder is opened without following a link).
     target.CreateSubfolder(name);
-    fs::WalkFolder subTarget;
-    if (!subTarget.OpenChild(target, name)) {
+    auto subTarget = std::make_unique<fs::WalkFolder>();
+    if (!subTarget->OpenChildUnnamed(target, name)) {
       ++report_.failedFolders;
-      Note(ActionFailure("making", fs::JoinPath(target.Path(), name), subTarget.ErrorCode()));
-      return true;
+      Note(ActionFailure("making", to_.Of(name), subTarget->ErrorCode()));
+      return;
     }
-    fs::WalkFolder subSource;
-    if (!subSource.OpenChild(source, name)) {
+    auto subSource = std::make_unique<fs::WalkFolder>();
+    if (!subSource->OpenChildUnnamed(source, name)) {
       ++report_.unreadableFolders;
-      Note(ActionFailure("reading", fs::JoinPath(source.Path(), name), subSource.ErrorCode()));
-      return true;
+      Note(ActionFailure("reading", from_.Of(name), subSource->ErrorCode()));
+      return;
     }
     fs::FileId id;
-    if (subSource.Id(id) && id == made_) {
+    if (subSource->Id(id) && id == made_) {
       ++report_.skippedSelf;
-      return true;
+      return;
     }
-    const bool held = depth < fs::kWalkHeldLevels;
-    if (!held) {
+    if (levels_.size() >= static_cast<std::size_t>(fs::kWalkHeldLevels)) {
       source.Suspend();
       target.Suspend();
     }
-    const bool goOn = Contents(subSource, subTarget, depth + 1);
-    if (!held) {
-      if (!source.Resume(subSource)) {
-        Note(ActionFailure("returning to", source.Path(), source.ErrorCode()));
-        ++report_.unreadableFolders;
-        return false;
-      }
-      if (!target.Resume(subTarget)) {
-        Note(ActionFailure("returning to", target.Path(), target.ErrorCode()));
-        ++report_.failedFolders;
-        return false;
-      }
+    fs::WalkFolder* from = subSource.get();
+    fs::WalkFolder* into = subTarget.get();
+    levels_.push_back(
+        {from, into, std::move(subSource), std::move(subTarget), from_.Down(name), to_.Down(name)});
+  }
+
+  // Leaves the folder pair on top of the stack, whose entries are done. False when the copy
+  // cannot go on (a folder could not be taken up again).
+  bool Leave() {
+    Level done = std::move(levels_.back());
+    levels_.pop_back();
+    if (levels_.empty()) return true;
+    from_.Up(done.sourceMark);
+    to_.Up(done.targetMark);
+    Level& up = levels_.back();
+    if (up.source->IsSuspended() && !up.source->Resume(*done.source)) {
+      Note(ActionFailure("returning to", from_.Here(), up.source->ErrorCode()));
+      ++report_.unreadableFolders;
+      return false;
     }
-    return goOn;
+    if (up.target->IsSuspended() && !up.target->Resume(*done.target)) {
+      Note(ActionFailure("returning to", to_.Here(), up.target->ErrorCode()));
+      ++report_.failedFolders;
+      return false;
+    }
+    return true;
   }
 
   void Note(std::string reason) {
@@ -120,9 +173,12 @@ class Copier {
   }
 
   const fs::FileId made_;
+  PathTrail from_;
+  PathTrail to_;
   TreeCopyReport& report_;
   Progress* progress_;
   ProgressAdapter adapter_;
+  std::vector<Level> levels_;
 };
 
 }  // namespace
@@ -144,7 +200,7 @@ void CopyFolderTree(const std::string& source, const std::string& target, TreeCo
     report.reason = ActionFailure("making", to, into.ErrorCode());
     return;
   }
-  Copier(made, report, progress).Contents(from, into, 1);
+  Copier(made, WithoutTrailingSeparators(source), to, report, progress).Run(from, into);
 }
 
 bool IsSameOrInside(const std::string& place, const std::string& folder) {
@@ -209,7 +265,7 @@ FolderPasteResult PasteFolder(const std::string& source, const std::string& targ
     result.report.reason = ActionFailure("making", fs::JoinPath(targetFolder, claimed), made.ErrorCode());
     return result;
   }
-  Copier(madeId, result.report, progress).Contents(sourceFolder, made, 1);
+  Copier(madeId, from, fs::JoinPath(targetFolder, claimed), result.report, progress).Run(sourceFolder, made);
   result.status = result.report.stopped ? FolderPasteStatus::Stopped : FolderPasteStatus::Pasted;
   return result;
 }

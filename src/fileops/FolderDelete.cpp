@@ -1,88 +1,43 @@
 #include "fileops/FolderDelete.h"
 
 #include "common/Deletable.h"
-#include "common/ProgressAdapter.h"
 #include "common/Text.h"
 #include "common/WalkFailure.h"
 #include "fileops/PathParts.h"
+#include "fileops/TreeRemoval.h"
 #include "platform/Fs.h"
 
 namespace zelvo {
 namespace {
 
-class Deleter {
- public:
-  explicit Deleter(Progress* progress) : progress_(progress) {}
-
-  // Deletes everything inside `folder`, `depth` levels below the named folder. False at the first
-  // entry that could not be deleted, or when asked to stop.
-  bool Contents(fs::WalkFolder& folder, int depth) {
-    while (NextEntry(folder, progress_, result.stopped)) {
-      const std::string name = folder.Name();
-      const bool deleted =
-          folder.Kind() == fs::EntryType::Directory ? Subfolder(folder, name, depth) : Entry(folder, name);
-      if (!deleted) return false;
-    }
-    if (result.stopped) return false;
-    if (folder.ErrorCode() != 0) return Failed(ActionFailure("reading", folder.Path(), folder.ErrorCode()));
-    return true;
-  }
-
-  // A file, link or other non-folder entry. Read-only is cleared only when the plain delete is
-  // refused: on POSIX removal needs write permission on the folder that holds the entry, on
-  // Windows on the entry itself.
-  bool Entry(fs::WalkFolder& folder, const std::string& name) {
-    if (folder.DeleteEntry(name)) return true;
-    const int first = fs::LastError();
-    if (first == fs::kErrorNotFound) return true;  // gone meanwhile
-    folder.ClearReadOnly(name);
-    folder.AllowRemovingEntries();
-    if (folder.DeleteEntry(name)) return true;
-    return Failed(ActionFailure("deleting", fs::JoinPath(folder.Path(), name), fs::LastError()));
-  }
-
-  bool Subfolder(fs::WalkFolder& parent, const std::string& name, int depth) {
-    const std::string path = fs::JoinPath(parent.Path(), name);
-    bool emptied = false;
-    {
-      fs::WalkFolder sub;
-      if (!sub.OpenChild(parent, name)) {
-        const int error = sub.ErrorCode();
-        // Swapped for a link (or a file) since it was listed: that entry goes as what it is now.
-        if (error == fs::kErrorIsLink || error == fs::kErrorNotFolder) return Entry(parent, name);
-        parent.ClearReadOnly(name);
-        if (!sub.OpenChild(parent, name)) return Failed(ActionFailure("opening", path, sub.ErrorCode()));
-      }
-      if (!parent.SameMount(sub)) return Failed(OtherFileSystem(path));
-      const bool held = depth < fs::kWalkHeldLevels;
-      if (!held) parent.Suspend();
-      emptied = Contents(sub, depth + 1);
-      if (!held && !parent.Resume(sub))
-        return Failed(ActionFailure("returning to", parent.Path(), parent.ErrorCode()));
-    }  // closed before the folder is removed
-    if (!emptied) return false;
-    if (parent.RemoveSubfolder(name)) return true;
-    parent.ClearReadOnly(name);
-    parent.AllowRemovingEntries();
-    if (parent.RemoveSubfolder(name)) return true;
-    return Failed(ActionFailure("deleting", path, fs::LastError()));
-  }
-
-  bool Failed(std::string reason) {
-    if (result.reason.empty()) result.reason = std::move(reason);
-    return false;
-  }
-
-  DeleteResult result;
-
- private:
-  Progress* progress_;
-};
+// The delete clears read-only attributes where that is needed and removes everything it can.
+constexpr RemovalRules kDeleteRules{};
 
 DeleteResult Refused(const std::string& path, Undeletable why) {
   DeleteResult r;
   r.reason = RefusalFailure("deleting", path, UndeletableText(why));
+  r.failures.push_back(r.reason);
   return r;
+}
+
+// The result of a delete from what its walk did.
+DeleteResult ResultOf(RemovalTally&& tally, bool gone) {
+  DeleteResult r;
+  r.gone = gone;
+  r.stopped = tally.stopped;
+  r.removed = tally.removed;
+  r.failures = std::move(tally.failures);
+  if (!gone && !r.failures.empty()) r.reason = r.failures.front();
+  return r;
+}
+
+// One entry that is not a folder, in the folder `holder` that holds it.
+DeleteResult DeleteOneEntry(fs::WalkFolder& holder, const std::string& name, fs::EntryType kind,
+                            const std::string& path) {
+  RemovalTally tally;
+  RemoveEntry(holder, name, kind, path, kDeleteRules, tally);
+  const bool gone = tally.left == 0;
+  return ResultOf(std::move(tally), gone);
 }
 
 }  // namespace
@@ -90,66 +45,66 @@ DeleteResult Refused(const std::string& path, Undeletable why) {
 DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress) {
   if (const Undeletable why = WhyNotDeletable(folder); why != Undeletable::None) return Refused(folder, why);
   const std::string path = WithoutTrailingSeparators(folder);
-  Deleter deleter(progress);
-  DeleteResult& r = deleter.result;
+  RemovalTally tally;
   fs::WalkFolder holder;
   std::string name;
   if (!holder.OpenHolderOf(path, name)) {
-    deleter.Failed(ActionFailure("deleting", path, holder.ErrorCode()));
-    return r;
+    tally.failures.push_back(ActionFailure("deleting", path, holder.ErrorCode()));
+    return ResultOf(std::move(tally), false);
   }
   fs::EntryType kind = fs::EntryType::Unknown;
   if (!holder.KindOf(name, kind)) {
-    deleter.Failed(ActionFailure("deleting", path, fs::LastError()));
-    return r;
+    tally.failures.push_back(ActionFailure("deleting", path, fs::LastError()));
+    return ResultOf(std::move(tally), false);
   }
   if (kind != fs::EntryType::Directory) {
     // A link loses only the link. Anything else is not a folder.
-    if (kind == fs::EntryType::Link) {
-      r.gone = deleter.Entry(holder, name);
-    } else {
-      deleter.Failed(ActionFailure("deleting", path, fs::kErrorNotFolder));
-    }
-    return r;
+    if (kind == fs::EntryType::Link) return DeleteOneEntry(holder, name, kind, path);
+    tally.failures.push_back(ActionFailure("deleting", path, fs::kErrorNotFolder));
+    return ResultOf(std::move(tally), false);
   }
   {
     fs::WalkFolder top;
     if (top.OpenChild(holder, name)) {
       if (!holder.SameMount(top)) {
-        deleter.Failed(OtherFileSystem(path));
-        return r;
+        tally.failures.push_back(OtherFileSystem(path));
+        return ResultOf(std::move(tally), false);
       }
-      if (!deleter.Contents(top, 1)) return r;
+      RemoveContents(top, path, kDeleteRules, progress, tally);
+      if (!tally.Complete()) return ResultOf(std::move(tally), false);
     } else if (top.ErrorCode() == fs::kErrorIsLink || top.ErrorCode() == fs::kErrorNotFolder) {
-      // Swapped for a link since it was looked at: only that link goes.
-      r.gone = deleter.Entry(holder, name);
-      return r;
+      // Swapped for a link since it was looked at: only that entry goes, as what it is now.
+      fs::EntryType now = fs::EntryType::Unknown;
+      if (!holder.KindOf(name, now)) return ResultOf(std::move(tally), true);
+      return DeleteOneEntry(holder, name, now, path);
     } else {
-      deleter.Failed(ActionFailure("opening", path, top.ErrorCode()));
+      tally.failures.push_back(ActionFailure("opening", path, top.ErrorCode()));
     }
-  }
+  }  // closed before the folder itself is removed
   // Also tried when the folder could not be read; the folder's own attributes stay as they are.
   if (holder.RemoveSubfolder(name)) {
-    r.gone = true;
-    r.reason.clear();
-  } else {
-    deleter.Failed(ActionFailure("deleting", path, fs::LastError()));
+    tally.failures.clear();
+    ++tally.removed;
+    return ResultOf(std::move(tally), true);
   }
-  return r;
+  if (tally.failures.empty()) tally.failures.push_back(ActionFailure("deleting", path, fs::LastError()));
+  return ResultOf(std::move(tally), false);
 }
 
 DeleteResult DeleteListedFile(const std::string& path, Progress* progress) {
   if (const Undeletable why = WhyNotDeletable(path); why != Undeletable::None) return Refused(path, why);
-  Deleter deleter(progress);
-  DeleteResult& r = deleter.result;
   if (progress) progress->Item(path);
   fs::WalkFolder holder;
   std::string name;
+  DeleteResult r;
   if (!holder.OpenHolderOf(path, name)) {
     // No folder to hold it: no such file either.
     const int error = holder.ErrorCode();
     r.gone = error == fs::kErrorNotFound || error == fs::kErrorNoPath || error == fs::kErrorNotFolder;
-    if (!r.gone) deleter.Failed(ActionFailure("deleting", path, holder.ErrorCode()));
+    if (!r.gone) {
+      r.reason = ActionFailure("deleting", path, error);
+      r.failures.push_back(r.reason);
+    }
     return r;
   }
   fs::EntryType kind = fs::EntryType::Unknown;
@@ -158,11 +113,11 @@ DeleteResult DeleteListedFile(const std::string& path, Progress* progress) {
     return r;
   }
   if (kind == fs::EntryType::Directory) {
-    deleter.Failed(ActionFailure("deleting", path, fs::kErrorIsFolder));
+    r.reason = ActionFailure("deleting", path, fs::kErrorIsFolder);
+    r.failures.push_back(r.reason);
     return r;
   }
-  r.gone = deleter.Entry(holder, name);
-  return r;
+  return DeleteOneEntry(holder, name, kind, path);
 }
 
 }  // namespace zelvo

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/Progress.h"
 
@@ -10,10 +12,18 @@ namespace zelvo {
 struct DeleteResult {
   bool gone = false;     // the folder (or file) is gone
   bool stopped = false;  // the progress asked to stop: what was not reached yet stays
+  uint64_t removed = 0;  // entries removed inside the folder (files, links, folders), and the
+                         // folder or file itself when gone
+  // Every entry that stayed for a reason of its own, with its path and the system's reason
+  // ("deleting '/a/b' failed: Operation not permitted"), in the order met; the refusal, when the
+  // delete was refused.
+  std::vector<std::string> failures;
   // Why it is not gone: the refusal, or the first entry that could not be deleted with the
-  // system's reason ("deleting '/a/b' failed: Permission denied"). "" when gone.
+  // system's reason. "" when gone or only stopped.
   std::string reason;
 
+  // True when the folder is not gone but some of what it held is.
+  bool Partly() const { return !gone && removed > 0; }
   operator bool() const { return gone; }
 };
 
@@ -21,14 +31,15 @@ struct DeleteResult {
 // tells whether the folder itself is gone at the end. A place that WhyNotDeletable refuses
 // (".", "..", a file-system root, home and above) is refused before anything is touched. Entries
 // are deleted in the order the file system gives them; read-only, hidden and system entries are
-// cleared first where that is needed. The first entry that cannot be deleted stops the walk of
-// its folder, so that folder and every folder above it stay, with what came before that entry
-// gone. Another mounted file system met inside is never entered: the folder it is mounted on
-// stays, and that is a failure. A link met inside is removed as a link, its target untouched; a
-// `folder` that is itself a link loses only the link. The walk works relative to the folders it
-// holds open, never re-resolves a path, holds a bounded number of them at any depth, and never
-// changes the process's current directory. `progress` (may be null) hears of each entry and is
-// asked between entries whether to stop.
+// cleared first where that is needed, through the entry's own handle and only while it is still
+// what the walk saw. An entry that cannot be deleted stays with its reason, and so does every
+// folder above it; the walk goes on with the rest. Another mounted file system met inside is
+// never entered: the folder it is mounted on stays, and that is a failure. A link met inside is
+// removed as a link, its target untouched; a `folder` that is itself a link loses only the link.
+// The walk works relative to the folders it holds open, never re-resolves a path, keeps its way
+// down on a stack of its own (any depth ends, in time linear in the entries), holds a bounded
+// number of folders open, and never changes the process's current directory. `progress` (may be
+// null) hears of each entry and is asked between entries whether to stop.
 DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress = nullptr);
 
 // Deletes the file (or link) `path` of a file row: clears its read-only, hidden and system

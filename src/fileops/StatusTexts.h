@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The outcome texts of paste and delete, as the file-manager tab's status line shows them (and
@@ -26,5 +28,15 @@ std::string PasteFailedStatus(const std::string& copyList);
 std::string DeleteFileStatus(const std::string& path, bool gone);
 // "删除文件夹:<path> 成功! " or "删除文件夹:<path>" 失败!" (with its lone double quote).
 std::string DeleteFolderStatus(const std::string& path, bool gone);
+// A folder that is not gone but lost `removed` of its entries: "删除文件夹:<path> 只删除了一部分
+// (已删除 N 项)，其余保持原样!".
+std::string DeletePartlyStatus(const std::string& path, uint64_t removed);
+// After a delete was cancelled: how many selected items went and how many stayed, and the folder
+// that the stop left partly deleted with the number of its entries that went ("" when none).
+std::string DeleteStoppedStatus(std::size_t deleted, std::size_t notDeleted, const std::string& partlyFolder,
+                                uint64_t partlyRemoved);
+// After a paste was cancelled: how many entries were pasted and how many not, and the folder that
+// the stop left partly filled ("" when none).
+std::string PasteStoppedStatus(std::size_t done, std::size_t notDone, const std::string& partlyFilled);
 
 }  // namespace zelvo

@@ -315,6 +315,9 @@ class WalkFolder {
   bool OpenHolderOf(const std::string& path, std::string& name);
   // Opens the sub-folder `name` of `parent`. A link is never followed: the call fails for one.
   bool OpenChild(const WalkFolder& parent, const std::string& name);
+  // OpenChild for walks that keep the path of where they are themselves: the folder keeps no
+  // path of its own (Path() is empty), so that a chain of any depth costs no path per level.
+  bool OpenChildUnnamed(const WalkFolder& parent, const std::string& name);
   // Closes the folder (before the folder itself is removed).
   void Close();
   bool IsOpen() const;
@@ -358,9 +361,13 @@ class WalkFolder {
   bool RemoveSubfolder(const std::string& name);
   // Creates the sub-folder `name`; fails when anything of that name exists.
   bool CreateSubfolder(const std::string& name);
-  // Clears the read-only, hidden and system attributes of the entry `name`. POSIX: the owner
-  // gets write permission on it, and on a folder also read and enter permission.
-  bool ClearReadOnly(const std::string& name);
+  // Clears the read-only, hidden and system attributes of the entry `name`, which the walk saw
+  // as `expected`. The entry is opened as itself (never through a link) and changed through that
+  // handle; an entry that is now of another kind is left as it is, and the call fails with
+  // kErrorIsLink (a link), kErrorIsFolder or kErrorNotFolder. POSIX: only a folder is changed,
+  // its owner getting read, write and search permission (removing an entry asks nothing of the
+  // entry's own mode); no other bit is ever added.
+  bool ClearReadOnly(const std::string& name, EntryType expected);
   // Makes entries of this folder removable: POSIX gives the owner write and enter permission on
   // the folder itself; Windows needs nothing for that.
   bool AllowRemovingEntries();

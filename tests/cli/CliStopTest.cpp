@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/CliProcess.h"
+#include "platform/Fs.h"
 #include "support/TempDir.h"
 
 namespace zelvo::test {
@@ -107,6 +108,44 @@ TEST(CliStopDelete, ASignalBetweenEntriesNamesWhatWasNotDeleted) {
     kept += listed;
   }
   EXPECT_GT(kept, 0);
+}
+
+// How many entries the folder `path` holds now.
+std::size_t EntryCount(const std::string& path) {
+  std::size_t n = 0;
+  fs::DirReader reader(path);
+  while (reader.Next()) ++n;
+  return n;
+}
+
+TEST(CliStopDelete, AFolderStoppedMidwayIsNamedAsPartlyDeletedWithWhatWent) {
+  TempDir dir;
+  const std::string tree = dir / "tree";
+  constexpr std::size_t kFiles = 40000;
+  MakeDirs(tree);
+  for (std::size_t i = 0; i < kFiles; ++i) {
+    const int fd = open((tree + "/f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+  }
+  CliProcess p = StartCli({"delete", tree});
+  // Sent once the walk has removed some of the folder's entries.
+  ASSERT_TRUE(WaitFor([&] { return CatchesSignal(p.pid, SIGTERM) && EntryCount(tree) < kFiles; }));
+  ASSERT_EQ(kill(p.pid, SIGTERM), 0);
+  const CliEnd end = WaitForEnd(p);
+  ASSERT_TRUE(WIFEXITED(end.status));
+  const std::size_t left = EntryCount(tree);
+  if (left == 0) GTEST_SKIP() << "the delete ended before the signal came";
+  EXPECT_EQ(WEXITSTATUS(end.status), 143) << end.err;
+  EXPECT_NE(end.err.find("zelvo-cli: '" + tree + "' partly deleted: " + std::to_string(kFiles - left) +
+                         " entries removed, the rest stays"),
+            std::string::npos)
+      << end.err;
+  EXPECT_NE(
+      end.out.find("删除文件夹:" + tree + " 只删除了一部分(已删除 " + std::to_string(kFiles - left) + " 项)"),
+      std::string::npos)
+      << end.out;
+  EXPECT_NE(end.err.find("not deleted: '" + tree + "'"), std::string::npos) << end.err;
 }
 
 }  // namespace

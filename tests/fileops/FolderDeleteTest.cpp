@@ -82,38 +82,73 @@ TEST(FolderDeleteTest, AMissingFolderIsAFailure) {
   EXPECT_FALSE(DeleteFolderTree(dir / "gone"));
 }
 
-// The first entry that cannot be deleted stops its folder's walk and every walk above it:
-// whatever came before it in enumeration order is gone, the rest stays.
-TEST(FolderDeleteTest, AnUndeletableEntryStopsTheWalkAtThatPoint) {
+// An entry that cannot be deleted stays, and so does every folder above it; the walk goes on
+// with everything else, and the result names each entry that stayed and counts what went.
+TEST(FolderDeleteTest, UndeletableEntriesStayAndTheWalkGoesOnWithTheRest) {
   TempDir dir;
   const std::string tree = dir / "tree";
   for (int i = 0; i < 8; ++i) {
     WriteFile(fs::JoinPath(tree, "t" + std::to_string(i) + ".txt"), "t");
     WriteFile(fs::JoinPath(tree, test::Native("mid/m" + std::to_string(i) + ".txt")), "m");
+    WriteFile(fs::JoinPath(tree, test::Native("low/deeper/d" + std::to_string(i) + ".txt")), "d");
   }
   test::MakeDirs(fs::JoinPath(tree, "other"));
   const std::string mid = fs::JoinPath(tree, "mid");
-  const std::vector<std::string> treeOrder = test::EntriesInOrder(tree);
+  const std::string deeper = fs::JoinPath(tree, test::Native("low/deeper"));
   const std::vector<std::string> midOrder = test::EntriesInOrder(mid);
-  const std::string locked = midOrder[midOrder.size() / 2];
-  bool ok = false;
+  const std::vector<std::string> deeperOrder = test::EntriesInOrder(deeper);
+  const std::string locked1 = fs::JoinPath(mid, midOrder[midOrder.size() / 2]);
+  const std::string locked2 = fs::JoinPath(deeper, deeperOrder.front());
+  DeleteResult r;
   {
-    test::UndeletableFile hold(fs::JoinPath(mid, locked));
-    if (!hold.Refusal().empty()) GTEST_SKIP() << hold.Refusal();
-    ok = DeleteFolderTree(tree);
+    test::UndeletableFile hold1(locked1);
+    test::UndeletableFile hold2(locked2);
+    if (!hold1.Refusal().empty()) GTEST_SKIP() << hold1.Refusal();
+    if (!hold2.Refusal().empty()) GTEST_SKIP() << hold2.Refusal();
+    r = DeleteFolderTree(tree);
   }
-  EXPECT_FALSE(ok);
-  ASSERT_TRUE(fs::IsDirectory(mid));
-  bool after = false;
-  for (const std::string& name : midOrder) {
-    if (name == locked) after = true;
-    EXPECT_EQ(fs::Exists(fs::JoinPath(mid, name)), after) << name;
-  }
-  after = false;
-  for (const std::string& name : treeOrder) {
-    if (name == "mid") after = true;
-    EXPECT_EQ(fs::Exists(fs::JoinPath(tree, name)), after) << name;
-  }
+  EXPECT_FALSE(r.gone);
+  EXPECT_TRUE(r.Partly());
+  // What stays: the two files and the folders that hold them.
+  EXPECT_EQ(SnapshotTree(tree),
+            (std::vector<std::string>{"d low/", "d low/deeper/", "d mid/",
+                                      "f low/deeper/" + deeperOrder.front() + " = d",
+                                      "f mid/" + midOrder[midOrder.size() / 2] + " = m"}));
+  // 7 + 7 files beside them, the 8 top files and the empty folder went.
+  EXPECT_EQ(r.removed, 23u);
+  ASSERT_EQ(r.failures.size(), 2u) << r.reason;
+  std::vector<std::string> named;
+  for (const std::string& failure : r.failures)
+    named.push_back(failure.find(locked1) != std::string::npos   ? "locked1"
+                    : failure.find(locked2) != std::string::npos ? "locked2"
+                                                                 : failure);
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, (std::vector<std::string>{"locked1", "locked2"}));
+  EXPECT_EQ(r.reason, r.failures.front());
+}
+
+// A stop between entries leaves the folder partly deleted, and the result tells how much went.
+TEST(FolderDeleteTest, AStoppedDeleteTellsHowManyEntriesWent) {
+  class StopAfter final : public Progress {
+   public:
+    explicit StopAfter(int items) : left_(items) {}
+    void Item(std::string_view) override { --left_; }
+    bool StopRequested() const override { return left_ <= 0; }
+
+   private:
+    int left_;
+  };
+  TempDir dir;
+  const std::string tree = dir / "tree";
+  for (int i = 0; i < 20; ++i) WriteFile(fs::JoinPath(tree, "f" + std::to_string(i) + ".txt"), "f");
+  StopAfter stop(5);
+  const DeleteResult r = DeleteFolderTree(tree, &stop);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_FALSE(r.gone);
+  EXPECT_TRUE(r.Partly());
+  EXPECT_EQ(r.removed, 5u);
+  EXPECT_TRUE(r.failures.empty());
+  EXPECT_EQ(SnapshotTree(tree).size(), 15u);
 }
 
 TEST(FolderDeleteTest, AListedFileIsDeletedEvenWhenReadOnlyHiddenOrSystem) {

@@ -34,13 +34,6 @@ void SetPasteTotals(WindowProgress& progress, const std::vector<std::string>& en
   progress.SetTotals(entries.size(), bytes);
 }
 
-// What the status line says after a paste was cancelled.
-QString PasteStoppedText(std::size_t done, std::size_t notDone) {
-  return QString::fromUtf8("粘贴已取消：已粘贴 %1 项，未粘贴 %2 项；未完成的文件没有留下。")
-      .arg(done)
-      .arg(notDone);
-}
-
 }  // namespace
 
 void TFormMain::FileToolButton2Click() {
@@ -113,9 +106,12 @@ void TFormMain::FileToolButton3Click() {
     FileToolButton9Click();
     if (progress.StopRequested()) {
       std::size_t done = 0;
-      for (const PasteEntryResult& result : results)
+      std::string partlyFilled;  // a stopped folder keeps what was copied into it
+      for (const PasteEntryResult& result : results) {
         if (result.ok) ++done;
-      ZhuanTai->setText(PasteStoppedText(done, entries.size() - done));
+        if (result.stopped && !result.target.empty()) partlyFilled = result.target;
+      }
+      SetStatus(ZhuanTai, PasteStoppedStatus(done, entries.size() - done, partlyFilled));
     }
   } catch (const std::exception& e) {
     qCDebug(lcFileOps, "paste ended with an error (shown as the paste failure status): %s", e.what());

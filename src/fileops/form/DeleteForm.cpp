@@ -51,6 +51,8 @@ void TFormMain::FileToolButton4Click() {
   std::vector<std::string> statuses;
   std::vector<std::string> failures;  // why each entry that stayed could not be deleted
   std::size_t deleted = 0;
+  std::string partlyFolder;  // the folder a stop left partly deleted
+  uint64_t partlyRemoved = 0;
   bool failed = false;
   // The progress takes the status line while the work runs; the outcome texts follow it.
   const QString before = ZhuanTai->text();
@@ -68,9 +70,15 @@ void TFormMain::FileToolButton4Click() {
               const std::string path = folder + row.name;
               const DeleteResult r =
                   isFile ? DeleteListedFile(path, &progress) : DeleteFolderTree(path, &progress);
-              statuses.push_back(isFile ? DeleteFileStatus(path, r.gone) : DeleteFolderStatus(path, r.gone));
+              statuses.push_back(isFile       ? DeleteFileStatus(path, r.gone)
+                                 : r.Partly() ? DeletePartlyStatus(path, r.removed)
+                                              : DeleteFolderStatus(path, r.gone));
               if (r.gone) ++deleted;
-              if (!r.gone && !r.stopped && !r.reason.empty()) failures.push_back(r.reason);
+              if (r.stopped && r.Partly()) {
+                partlyFolder = path;
+                partlyRemoved = r.removed;
+              }
+              failures.insert(failures.end(), r.failures.begin(), r.failures.end());
             }
           },
           [&](const WorkSnapshot& s) {
@@ -86,9 +94,8 @@ void TFormMain::FileToolButton4Click() {
   if (failed) return;  // ends without a message and without the refresh
   FileToolButton9Click();
   if (progress.StopRequested())
-    ZhuanTai->setText(QString::fromUtf8("删除已取消：已删除 %1 项，未删除 %2 项，其余保持原样。")
-                          .arg(deleted)
-                          .arg(selected.size() - deleted));
+    ZhuanTai->setText(QString::fromStdString(
+        DeleteStoppedStatus(deleted, selected.size() - deleted, partlyFolder, partlyRemoved)));
   // The status line keeps its text; the reasons go into one error box.
   if (!failures.empty()) ShowErrorBox(std::runtime_error(FailureSummary(failures)));
 }

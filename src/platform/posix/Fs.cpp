@@ -194,6 +194,36 @@ class AtPath {
   const char* name_ = nullptr;
 };
 
+// An entry of a folder held open as itself, never through a link, for changes made on the very
+// object that was examined: a name swapped for a link (or anything else) after the examination
+// changes nothing but what the handle holds.
+class EntryHandle {
+ public:
+  EntryHandle(int dirfd, const char* name) : fd_(openat(dirfd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC)) {}
+  ~EntryHandle() {
+    if (fd_ >= 0) close(fd_);
+  }
+  EntryHandle(const EntryHandle&) = delete;
+  EntryHandle& operator=(const EntryHandle&) = delete;
+
+  // What the handle holds; false (errno set) when the entry could not be opened.
+  bool Examine(struct stat& out) const { return fd_ >= 0 && fstat(fd_, &out) == 0; }
+
+  // Gives the held entry (never a link) the permission bits `mode`: where the kernel has
+  // fchmodat2, on the handle itself; otherwise through the process's own view of the handle in
+  // /proc, which names the very object held, not the name it was opened under.
+  bool ChangeMode(mode_t mode) const {
+    constexpr long kFchmodat2 = 452;
+    if (syscall(kFchmodat2, fd_, "", mode, AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    return chmod(self.c_str(), mode) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 LocalTime ToLocalTime(FileTime t) {
@@ -276,16 +306,15 @@ uint32_t GetAttributes(const std::string& path) {
 
 bool SetAttributes(const std::string& path, uint32_t attributes) {
   AtPath at(path);
+  if (!at.Ok()) return false;
+  const EntryHandle entry(at.Dir(), at.Name());
   struct stat st;
-  if (!at.Ok() || fstatat(at.Dir(), at.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!entry.Examine(st)) return false;
   if (S_ISLNK(st.st_mode)) return true;  // a link has no permissions of its own
-  mode_t mode = st.st_mode & 07777;
-  if (attributes & kAttrReadOnly)
-    mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-  else
-    mode |= S_IWUSR;
-  if (mode == (st.st_mode & 07777)) return true;
-  return fchmodat(at.Dir(), at.Name(), mode, 0) == 0;
+  const mode_t old = st.st_mode & 07777;
+  const mode_t mode =
+      (attributes & kAttrReadOnly) ? old & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH) : old | S_IWUSR;
+  return mode == old || entry.ChangeMode(mode);
 }
 
 bool Stat(const std::string& path, EntryInfo& out, bool followLinks) {
@@ -797,6 +826,17 @@ bool WalkFolder::OpenChild(const WalkFolder& parent, const std::string& name) {
       openat(parent.impl_->fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
+bool WalkFolder::OpenChildUnnamed(const WalkFolder& parent, const std::string& name) {
+  Close();
+  impl_->path.clear();
+  if (parent.impl_->fd < 0) {
+    impl_->error = EBADF;
+    return false;
+  }
+  return impl_->Adopt(
+      openat(parent.impl_->fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
 void WalkFolder::Close() {
   impl_->Reset();
 }
@@ -945,13 +985,23 @@ bool WalkFolder::CreateSubfolder(const std::string& name) {
   return mkdirat(impl_->fd, name.c_str(), 0777) == 0;
 }
 
-bool WalkFolder::ClearReadOnly(const std::string& name) {
+bool WalkFolder::ClearReadOnly(const std::string& name, EntryType expected) {
+  const EntryHandle entry(impl_->fd, name.c_str());
   struct stat st;
-  if (fstatat(impl_->fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (S_ISLNK(st.st_mode)) return true;  // a link has no permissions of its own
+  if (!entry.Examine(st)) return false;
+  const EntryType kind = KindOfMode(st.st_mode);
+  if (kind != expected) {
+    // Not what the walk saw there: left as it is.
+    errno = kind == EntryType::Link ? ELOOP : kind == EntryType::Directory ? EISDIR : ENOTDIR;
+    return false;
+  }
+  // Removing an entry asks nothing of the entry's own mode, only of its folder's: a file or
+  // link keeps its mode. A folder gets owner read, write and search, so that its entries can be
+  // listed and removed; its other bits stay.
+  if (kind != EntryType::Directory) return true;
   const mode_t old = st.st_mode & 07777;
-  const mode_t mode = old | (S_ISDIR(st.st_mode) ? S_IRWXU : S_IWUSR);
-  return mode == old || fchmodat(impl_->fd, name.c_str(), mode, 0) == 0;
+  const mode_t mode = old | S_IRWXU;
+  return mode == old || entry.ChangeMode(mode);
 }
 
 bool WalkFolder::AllowRemovingEntries() {

@@ -261,10 +261,27 @@ bool HeldFolder::CreateSubfolder(const std::wstring& name) const {
   return h.Valid();
 }
 
+bool HeldFolder::ChangeAttributes(const std::wstring& name, DWORD mask, DWORD values,
+                                  fs::EntryType expected) const {
+  return ChangeAttributesOf(name, mask, values, &expected);
+}
+
 bool HeldFolder::ChangeAttributes(const std::wstring& name, DWORD mask, DWORD values) const {
+  return ChangeAttributesOf(name, mask, values, nullptr);
+}
+
+bool HeldFolder::ChangeAttributesOf(const std::wstring& name, DWORD mask, DWORD values,
+                                    const fs::EntryType* expected) const {
   UniqueHandle h;
   HandleFacts facts;
   if (!OpenEntry(name, FILE_WRITE_ATTRIBUTES, 0, h, facts)) return false;
+  const bool wantLink = expected && *expected == fs::EntryType::Link;
+  const bool wantFolder = expected && *expected == fs::EntryType::Directory;
+  if (expected && (facts.IsLink() != wantLink || (!facts.IsLink() && facts.IsFolder() != wantFolder))) {
+    // Not what the walk saw there: left as it is.
+    SetLastError(facts.IsLink() ? kStoppedOnLink : facts.IsFolder() ? ERROR_ACCESS_DENIED : ERROR_DIRECTORY);
+    return false;
+  }
   const DWORD wanted = (facts.attributes & ~mask) | (values & mask);
   if ((wanted & kSettable) == (facts.attributes & kSettable)) return true;
   return SetBasics(h.Get(), wanted, nullptr);

@@ -62,6 +62,12 @@ class HeldFolder {
   // Creates the sub-folder `name`; fails when anything of that name exists.
   bool CreateSubfolder(const std::wstring& name) const;
   // Sets the attribute bits `mask` of the entry `name` to those of `values`; the others stay.
+  // The change is made through the entry's own handle, and only when the entry is still of the
+  // kind `expected` (a link, a folder, or anything else for File and Unknown); otherwise it is
+  // left as it is and the call fails with kStoppedOnLink, ERROR_ACCESS_DENIED (now a folder) or
+  // ERROR_DIRECTORY (no longer a folder).
+  bool ChangeAttributes(const std::wstring& name, DWORD mask, DWORD values, fs::EntryType expected) const;
+  // The same for whatever the entry is (a link itself, never what it points at).
   bool ChangeAttributes(const std::wstring& name, DWORD mask, DWORD values) const;
   // Copies the plain file `name` into the folder `target`: the data goes to a new file of a
   // temporary name there, which gets the source's last-write time and attributes and then takes
@@ -84,6 +90,9 @@ class HeldFolder {
   // this folder's entry `name`. The folder's listing position is reset where it has to be read.
   // `unnamed` tells that the system could not name the entry (or the folder).
   bool Names(HANDLE entry, uint64_t index, const std::wstring& name, bool& unnamed) const;
+  // ChangeAttributes, with the kind the entry must have (null: any).
+  bool ChangeAttributesOf(const std::wstring& name, DWORD mask, DWORD values,
+                          const fs::EntryType* expected) const;
 
   UniqueHandle handle_;
   HandleFacts facts_;

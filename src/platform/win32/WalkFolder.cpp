@@ -67,6 +67,13 @@ bool WalkFolder::OpenChild(const WalkFolder& parent, const std::string& name) {
   return impl_->Done(impl_->folder.OpenChild(parent.impl_->folder, win::Widen(name)));
 }
 
+bool WalkFolder::OpenChildUnnamed(const WalkFolder& parent, const std::string& name) {
+  Close();
+  impl_->path.clear();
+  impl_->error = 0;
+  return impl_->Done(impl_->folder.OpenChild(parent.impl_->folder, win::Widen(name)));
+}
+
 void WalkFolder::Close() {
   impl_->folder.Close();
   impl_->entries.clear();
@@ -194,9 +201,9 @@ bool WalkFolder::CreateSubfolder(const std::string& name) {
   return impl_->Done(impl_->folder.CreateSubfolder(win::Widen(name)));
 }
 
-bool WalkFolder::ClearReadOnly(const std::string& name) {
+bool WalkFolder::ClearReadOnly(const std::string& name, EntryType expected) {
   constexpr DWORD kCleared = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  return impl_->Done(impl_->folder.ChangeAttributes(win::Widen(name), kCleared, 0));
+  return impl_->Done(impl_->folder.ChangeAttributes(win::Widen(name), kCleared, 0, expected));
 }
 
 bool WalkFolder::AllowRemovingEntries() {

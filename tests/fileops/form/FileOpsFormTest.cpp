@@ -556,6 +556,39 @@ class FileOpsFormTest : public QObject {
 
   // ---- long work: the window stays alive, Cancel stops it ----
 
+  // Cancel while a folder is being pasted: the status line names the folder that stays partly
+  // filled, and no partial file stands in it.
+  void CancelOfAFolderPasteNamesThePartlyFilledFolder() {
+    TempDir dir;
+    WriteFile(dir / "src/tree/a-small.txt", "small");
+    WriteBigFile(dir / "src/tree/big.bin", kHugeFile);
+    test::MakeDirs(dir / "dst");
+    Window w;
+    w.form.PageControl1->setCurrentIndex(0);
+    w.form.show();
+    w.List(dir / "src" + kPathSep, {FolderRow("tree")});
+    w.SelectAll();
+    w.form.FileToolButton2Click();
+    bool cancelSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (BackgroundWorkRunning() && fs::IsDirectory(dir / "dst/tree") && w.form.btnCancelWork->isVisible()) {
+        cancelSeen = true;
+        QTest::mouseClick(w.form.btnCancelWork, Qt::LeftButton);
+      }
+    });
+    poll.start(2);
+    w.Paste(dir / "dst" + kPathSep);
+    poll.stop();
+    QVERIFY(cancelSeen);
+    // What was copied before the cancel stays; the file being copied does not.
+    for (const std::string& entry : SnapshotTree(dir / "dst"))
+      QVERIFY2(entry == "d tree/" || entry == "f tree/a-small.txt = small", entry.c_str());
+    QCOMPARE(QString::fromStdString(w.Status()),
+             QString::fromStdString("粘贴已取消：已粘贴 0 项，未粘贴 1 项；文件夹 " + (dir / "dst/tree") +
+                                    kPathSep + " 只粘贴了一部分，未完成的文件没有留下。"));
+  }
+
   // Cancel while a large file is being copied: no file under the real name (nor any partial one)
   // is left, and the status line says what was and was not pasted.
   void CancelOfAPasteLeavesNoFileAndSaysSo() {
@@ -624,9 +657,14 @@ class FileOpsFormTest : public QObject {
       QCOMPARE(entry, "f " + name + " = content " + name.substr(1));
     }
     QCOMPARE(ReadFile(dir / "later.txt"), std::string("later"));
+    // The folder the cancel left partly deleted is named, with what went of it.
+    const std::size_t gone = kFiles - left.size();
+    const std::string expected =
+        gone == 0 ? std::string("删除已取消：已删除 0 项，未删除 2 项，其余保持原样。")
+                  : "删除已取消：已删除 0 项，未删除 2 项；文件夹 " + (dir / "many") +
+                        " 已部分删除(其中已删除 " + std::to_string(gone) + " 项)，其余保持原样。";
     const QString status = QString::fromStdString(w.Status());
-    QVERIFY2(status == QString::fromUtf8("删除已取消：已删除 0 项，未删除 2 项，其余保持原样。"),
-             qPrintable(status));
+    QVERIFY2(status == QString::fromStdString(expected), qPrintable(status));
   }
 
   // During a long paste the window repaints its progress, handles a click on another tab and
