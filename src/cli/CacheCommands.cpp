@@ -9,6 +9,7 @@
 #include "cache/RunningBrowsers.h"
 #include "cli/Args.h"
 #include "cli/Commands.h"
+#include "cli/Escape.h"
 #include "cli/Json.h"
 #include "platform/Fs.h"
 #include "platform/Processes.h"
@@ -24,10 +25,10 @@ int RunCaches(const std::vector<std::string>& words, Io& io) {
   const std::string chrome = GetChromeCachePath(*registry);
   const bool json = args.Has("--json");
   if (json) {
-    io.out << JsonObject().Add("browser", "Internet Explorer").Add("path", ie).Text() << '\n';
-    io.out << JsonObject().Add("browser", "Chrome").Add("path", chrome).Text() << '\n';
+    io.out << JsonObject().Add("browser", "Internet Explorer").AddName("path", ie).Text() << '\n';
+    io.out << JsonObject().Add("browser", "Chrome").AddName("path", chrome).Text() << '\n';
   } else {
-    io.out << "Internet Explorer: " << ie << '\n' << "Chrome: " << chrome << '\n';
+    io.out << "Internet Explorer: " << ShownOut(io, ie) << '\n' << "Chrome: " << ShownOut(io, chrome) << '\n';
   }
   const std::vector<ProcessInfo> processes = UserProcesses();
   for (const BrowserCache& cache : FindBrowserCaches(CacheRoots::FromEnvironment())) {
@@ -38,7 +39,7 @@ int RunCaches(const std::vector<std::string>& words, Io& io) {
                     .Add("browser", cache.browser)
                     .Add("profile", cache.profile)
                     .Add("kind", cache.kind)
-                    .Add("path", cache.path)
+                    .AddName("path", cache.path)
                     .Add("files", tally.files)
                     .Add("size", tally.bytes)
                     .Add("running", !inUse.empty())
@@ -46,8 +47,8 @@ int RunCaches(const std::vector<std::string>& words, Io& io) {
              << '\n';
     } else {
       io.out << cache.browser << (cache.profile.empty() ? "" : " " + cache.profile) << " " << cache.kind
-             << ": " << cache.path << " (" << tally.files << " files, " << tally.bytes << " bytes)"
-             << (inUse.empty() ? "" : " - " + inUse) << '\n';
+             << ": " << ShownOut(io, cache.path) << " (" << tally.files << " files, " << tally.bytes
+             << " bytes)" << (inUse.empty() ? "" : " - " + inUse) << '\n';
     }
   }
   return kExitDone;
@@ -88,7 +89,7 @@ int EmptyBrowserCaches(const std::string& browser, const std::optional<std::stri
       code = Fail(io, std::to_string(after.files) + " files left in '" + cache.path + "': " + why);
       continue;
     }
-    io.out << "emptied: " << cache.path << '\n';
+    io.out << "emptied: " << ShownOut(io, cache.path) << '\n';
   }
   io.out << "freed: " << freed << " bytes\n";
   return code;
@@ -117,7 +118,7 @@ int RunEmptyCache(const std::vector<std::string>& words, Io& io) {
     const std::string why = r.reason.empty() ? "read-only files and the folders that hold them" : r.reason;
     return Fail(io, std::to_string(r.left) + " entries left in '" + folder + "': " + why);
   }
-  io.out << "emptied: " << folder << '\n';
+  io.out << "emptied: " << ShownOut(io, folder) << '\n';
   return kExitDone;
 }
 

@@ -6,7 +6,9 @@
 
 #include "cli/Args.h"
 #include "cli/Commands.h"
+#include "cli/Escape.h"
 #include "cli/LogSession.h"
+#include "cli/StdStream.h"
 #include "platform/Fs.h"
 
 namespace zelvo::cli {
@@ -30,7 +32,7 @@ void CommandUsage(std::ostream& os, const Command& c) {
 }  // namespace
 
 int Fail(Io& io, const std::string& message) {
-  io.err << "zelvo-cli: " << message << "\n";
+  io.err << "zelvo-cli: " << ShownErr(io, message) << "\n";
   return kExitFailed;
 }
 
@@ -63,8 +65,21 @@ std::string FolderArgument(const std::vector<std::string>& positional, Io& io, b
   return folder;
 }
 
-int Run(const std::vector<std::string>& args, Io& io) {
-  const LogSession log(io.err);
+namespace {
+
+// The exit code once everything written to standard output has gone out: a write that failed
+// (a full disk, /dev/full, a closed pipe's reader gone on Windows) makes a finished command fail,
+// as coreutils do.
+int AfterOutput(Io& io, int code) {
+  io.out.flush();
+  const auto* stream = dynamic_cast<const StdStream*>(io.out.rdbuf());
+  const int error = stream ? stream->Error() : 0;
+  if (io.out.good() && error == 0) return code;
+  Fail(io, "cannot write the output" + (error ? ": " + fs::ErrorText(error) : std::string()));
+  return code == kExitDone ? kExitFailed : code;
+}
+
+int RunCommand(const std::vector<std::string>& args, Io& io) {
   if (args.empty()) {
     ProgramUsage(io.err);
     return kExitUsage;
@@ -77,7 +92,7 @@ int Run(const std::vector<std::string>& args, Io& io) {
   const auto it =
       std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return args[0] == c.name; });
   if (it == commands.end()) {
-    io.err << "zelvo-cli: unknown command '" << args[0] << "'\n";
+    io.err << "zelvo-cli: unknown command '" << ShownErr(io, args[0]) << "'\n";
     ProgramUsage(io.err);
     return kExitUsage;
   }
@@ -92,12 +107,19 @@ int Run(const std::vector<std::string>& args, Io& io) {
   try {
     return it->run(words, io);
   } catch (const UsageError& e) {
-    io.err << "zelvo-cli " << it->name << ": " << e.what() << "\n";
+    io.err << "zelvo-cli " << it->name << ": " << ShownErr(io, e.what()) << "\n";
     CommandUsage(io.err, *it);
     return kExitUsage;
   } catch (const std::exception& e) {
     return Fail(io, e.what());
   }
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, Io& io) {
+  const LogSession log(io.err);
+  return AfterOutput(io, RunCommand(args, io));
 }
 
 }  // namespace zelvo::cli

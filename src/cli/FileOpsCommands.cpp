@@ -3,6 +3,7 @@
 
 #include "cli/Args.h"
 #include "cli/Commands.h"
+#include "cli/Escape.h"
 #include "common/Deletable.h"
 #include "common/Progress.h"
 #include "common/Text.h"
@@ -85,7 +86,7 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
     const std::string path = Absolute(source);
     if (path.empty() || !fs::Exists(path)) {
       ++failures;
-      io.err << "zelvo-cli: cannot copy '" << source << "': no such file or folder\n";
+      Fail(io, "cannot copy '" + source + "': no such file or folder");
       continue;
     }
     // As the copy list writes them: a folder entry ends in the separator.
@@ -96,11 +97,11 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
       Fail(io, !r.reason.empty() ? r.reason : "copying '" + source + "' into '" + *into + "' failed");
     }
     if (!r.status.empty()) {
-      io.out << r.status << '\n';
+      io.out << ShownOut(io, r.status) << '\n';
     } else if (r.ok) {
-      io.out << "粘贴文件夹: \"" << entry << "\" -> \"" << r.target << "\" 成功!\n";
+      io.out << ShownOut(io, "粘贴文件夹: \"" + entry + "\" -> \"" + r.target + "\" 成功!") << '\n';
     } else {
-      io.out << "粘贴文件夹: \"" << entry << "\" 失败!\n";
+      io.out << ShownOut(io, "粘贴文件夹: \"" + entry + "\" 失败!") << '\n';
     }
     if (const int signal = console::StopSignal(); signal && (!r.ok || i + 1 < sources.size())) {
       // A stopped file leaves nothing behind; a stopped folder keeps what was copied into it.
@@ -137,7 +138,7 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
     const uint32_t attributes = path.empty() ? fs::kInvalidAttributes : fs::GetAttributes(path);
     if (attributes == fs::kInvalidAttributes) {
       ++failures;
-      io.err << "zelvo-cli: cannot delete '" << typed << "': no such file or folder\n";
+      Fail(io, "cannot delete '" + typed + "': no such file or folder");
       continue;
     }
     // A link to a folder carries the directory attribute: the folder walk removes only the link.
@@ -152,9 +153,9 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
     if (r.Partly())
       Fail(io, "'" + path + "' partly deleted: " + std::to_string(r.removed) +
                    " entries removed, the rest stays");
-    io.out << (!folder      ? DeleteFileStatus(path, r.gone)
-               : r.Partly() ? DeletePartlyStatus(path, r.removed)
-                            : DeleteFolderStatus(path, r.gone))
+    io.out << ShownOut(io, !folder      ? DeleteFileStatus(path, r.gone)
+                           : r.Partly() ? DeletePartlyStatus(path, r.removed)
+                                        : DeleteFolderStatus(path, r.gone))
            << '\n';
     if (const int signal = console::StopSignal(); signal && (!r.gone || i + 1 < paths.size()))
       return Stopped(io, "deleted",

@@ -3,10 +3,8 @@
 #include <cstdio>
 
 namespace zelvo::cli {
-namespace {
 
-// Length of the valid UTF-8 sequence at the start of `s`, or 0 when it is not valid.
-std::size_t Utf8Length(std::string_view s) {
+std::size_t Utf8SequenceLength(std::string_view s) {
   const auto b0 = static_cast<unsigned char>(s[0]);
   std::size_t len;
   uint32_t min;
@@ -34,7 +32,41 @@ std::size_t Utf8Length(std::string_view s) {
   return len;
 }
 
-}  // namespace
+bool IsValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t len = Utf8SequenceLength(text);
+    if (len == 0) return false;
+    text.remove_prefix(len);
+  }
+  return true;
+}
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
+    uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out.push_back(k <= n ? kDigits[group >> (18 - 6 * k) & 0x3F] : '=');
+  }
+  return out;
+}
+
+const char* ShortEscape(char c) {
+  switch (c) {
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      return nullptr;
+  }
+}
 
 std::string JsonString(std::string_view text) {
   std::string out;
@@ -45,18 +77,14 @@ std::string JsonString(std::string_view text) {
     if (c == '"' || c == '\\') {
       out.push_back('\\');
       out.push_back(static_cast<char>(c));
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
+    } else if (const char* escape = ShortEscape(static_cast<char>(c))) {
+      out += escape;
     } else if (c < 0x20 || c == 0x7F) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
       out += buf;
     } else if (c >= 0x80) {
-      const std::size_t len = Utf8Length(text);
+      const std::size_t len = Utf8SequenceLength(text);
       if (len == 0) {
         out += "\xEF\xBF\xBD";  // U+FFFD
         text.remove_prefix(1);
@@ -83,6 +111,12 @@ void JsonObject::Key(std::string_view key) {
 JsonObject& JsonObject::Add(std::string_view key, std::string_view text) {
   Key(key);
   body_ += JsonString(text);
+  return *this;
+}
+
+JsonObject& JsonObject::AddName(std::string_view key, std::string_view name) {
+  Add(key, name);
+  if (!IsValidUtf8(name)) Add(std::string(key) + "_bytes", Base64(name));
   return *this;
 }
 

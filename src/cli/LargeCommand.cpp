@@ -3,6 +3,7 @@
 #include "browser/ScanLine.h"
 #include "cli/Args.h"
 #include "cli/Commands.h"
+#include "cli/Escape.h"
 #include "cli/Json.h"
 #include "cli/Progress.h"
 #include "cli/Table.h"
@@ -72,18 +73,19 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
     const std::string& path = f.name;
     if (args.Has("--json")) {
       io.out << JsonObject()
-                    .Add("name", TextAfterLast(path, kPathSep))
+                    .AddName("name", TextAfterLast(path, kPathSep))
                     .Add("mb", RoundedMegabytes(f.bytes))
                     .Add("size", f.bytes)
                     .Add("time", IsoTime(f.mtime))
-                    .Add("path", path)
+                    .AddName("path", path)
                     .Add("link", f.link)
                     .Text()
              << '\n';
     } else if (args.Has("--table")) {
-      table.push_back({TextAfterLast(path, kPathSep), MegabyteText(f.bytes), FormatScanTime(f.mtime), path});
+      table.push_back({ShownOut(io, TextAfterLast(path, kPathSep)), MegabyteText(f.bytes),
+                       FormatScanTime(f.mtime), ShownOut(io, path)});
     } else {
-      io.out << FoundFileLine(f) << '\n';
+      io.out << ShownOut(io, FoundFileLine(f)) << '\n';
     }
   }
   if (!table.empty()) PrintTable(io.out, table, {false, true, false, false});

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/Escape.h"
 #include "cli/Table.h"
 
 namespace zelvo::cli {
@@ -22,7 +23,8 @@ void Progress::MaybeDraw() {
   if (drawn_ && now - last_ < std::chrono::milliseconds(100)) return;
   last_ = now;
   drawn_ = true;
-  std::string folder = folder_;
+  // Drawn only on a terminal: a folder's name never sends it a control character.
+  std::string folder = EscapeControls(folder_);
   constexpr std::size_t kMaxShown = 60;
   if (folder.size() > kMaxShown) folder = "..." + Tail(folder, kMaxShown);
   std::string line = std::to_string(entries_) + " entries  " + folder;

@@ -4,6 +4,7 @@
 #include "browser/ScanLine.h"
 #include "cli/Args.h"
 #include "cli/Commands.h"
+#include "cli/Escape.h"
 #include "cli/Json.h"
 
 namespace zelvo::cli {
@@ -24,11 +25,11 @@ int RunScan(const std::vector<std::string>& words, Io& io) {
       line.clear();
       format.Append(line, e);
       line.resize(line.size() - kLineBreak.size());
-      io.out << line << '\n';
+      io.out << ShownOut(io, line) << '\n';
       continue;
     }
     JsonObject o;
-    o.Add("kind", e.IsFolder() ? "folder" : "file").Add("name", e.name);
+    o.Add("kind", e.IsFolder() ? "folder" : "file").AddName("name", e.name);
     if (!e.IsFolder()) o.Add("size", e.bytes);
     o.Add("time", IsoTime(e.mtime)).Add("link", e.link);
     io.out << o.Text() << '\n';

@@ -2,6 +2,7 @@
 
 #include "cli/Args.h"
 #include "cli/Commands.h"
+#include "cli/Escape.h"
 #include "cli/Json.h"
 #include "cli/Table.h"
 #include "pictures/ExtensionRepair.h"
@@ -44,15 +45,15 @@ int RunTypes(const std::vector<std::string>& words, Io& io) {
   for (const PictureRow& f : FileRows(scan)) {
     if (args.Has("--json")) {
       io.out << JsonObject()
-                    .Add("name", f.name)
+                    .AddName("name", f.name)
                     .Add("size", f.bytes)
                     .Add("time", IsoTime(f.mtime))
                     .Add("type", f.type)
-                    .Add("path", f.path)
+                    .AddName("path", f.path)
                     .Text()
              << '\n';
     } else {
-      table.push_back({f.type, f.sizeText, f.time, f.path});
+      table.push_back({f.type, f.sizeText, f.time, ShownOut(io, f.path)});
     }
   }
   PrintTable(io.out, table, {false, true, false, false});
@@ -93,19 +94,19 @@ int RunRepair(const std::vector<std::string>& words, Io& io) {
         outcome = "failed";
         reason = done.reason;
         ++failures;
-        io.err << "zelvo-cli: cannot rename '" << f.path << "': " << reason << '\n';
+        Fail(io, "cannot rename '" + f.path + "': " + reason);
       }
     }
     if (args.Has("--json")) {
       JsonObject o;
-      o.Add("path", f.path).Add("type", f.type).Add("outcome", outcome);
-      if (outcome == "renamed" || outcome == "planned") o.Add("target", target);
+      o.AddName("path", f.path).Add("type", f.type).Add("outcome", outcome);
+      if (outcome == "renamed" || outcome == "planned") o.AddName("target", target);
       if (!reason.empty()) o.Add("reason", reason);
       io.out << o.Text() << '\n';
     } else if (outcome == "renamed" || outcome == "planned") {
-      io.out << outcome << ": " << f.path << " -> " << target << '\n';
+      io.out << outcome << ": " << ShownOut(io, f.path) << " -> " << ShownOut(io, target) << '\n';
     } else {
-      io.out << outcome << ": " << f.path << " (" << reason << ")\n";
+      io.out << outcome << ": " << ShownOut(io, f.path) << " (" << ShownOut(io, reason) << ")\n";
     }
   }
   if (scan.folderError) FolderFailure(io, folder, scan.folderError);

@@ -1,8 +1,9 @@
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/StdStream.h"
 #include "platform/Console.h"
 
 #ifdef _WIN32
@@ -42,11 +43,16 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
   std::setlocale(LC_ALL, "");
 #endif
-  std::ios::sync_with_stdio(false);
   zelvo::console::UseUtf8Output();
-  zelvo::cli::Io io{std::cout, std::cerr, zelvo::console::IsTerminal(2)};
+  const bool outTerminal = zelvo::console::IsTerminal(1);
+  const bool errTerminal = zelvo::console::IsTerminal(2);
+  // The program's own writers (not std::cout), which know when a write fails and why.
+  zelvo::cli::StdStream outBuffer(1, outTerminal);
+  zelvo::cli::StdStream errBuffer(2, errTerminal);
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  zelvo::cli::Io io{out, err, errTerminal, outTerminal, errTerminal};
   const int code = zelvo::cli::Run(Arguments(argc, argv), io);
-  std::cout.flush();
-  std::cerr.flush();
+  err.flush();
   return code;
 }

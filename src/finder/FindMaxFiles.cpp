@@ -176,7 +176,7 @@ std::vector<EntryRecord> FindLargeFiles(const std::string& folder, const std::st
                                         int32_t thresholdMB, FindMaxFilesEvents& events) {
   std::vector<EntryRecord> found;
   Walk walk(ext, thresholdMB, events, found);
-  walk.path_ = WithTrailingSeparator(TrimBlanks(folder));
+  walk.path_ = WithTrailingSeparator(folder);
   if (walk.path_.empty()) return found;
   fs::WalkFolder top;
   if (!top.Open(walk.path_)) {
@@ -192,7 +192,8 @@ std::vector<EntryRecord> FindLargeFiles(const std::string& folder, const std::st
 std::vector<std::string> FindMaxFiles(const std::string& folder, const std::string& ext, int32_t thresholdMB,
                                       FindMaxFilesEvents& events) {
   std::vector<std::string> lines;
-  const std::vector<EntryRecord> found = FindLargeFiles(folder, ext, thresholdMB, events);
+  // The window's typed text: blanks around it are no part of the folder's name.
+  const std::vector<EntryRecord> found = FindLargeFiles(TrimBlanks(folder), ext, thresholdMB, events);
   lines.reserve(found.size());
   for (const EntryRecord& f : found) lines.push_back(FoundFileLine(f));
   return lines;

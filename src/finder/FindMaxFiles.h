@@ -64,7 +64,8 @@ std::vector<std::string> FindMaxFiles(const std::string& folder, const std::stri
                                       FindMaxFilesEvents& events);
 
 // The same walk as records, in the same order: each record's name is the file's full path, its
-// kind File, its link flag set for a link measured as itself. FindMaxFiles formats these.
+// kind File, its link flag set for a link measured as itself. FindMaxFiles formats these. Here
+// `folder` is taken exactly as given, blanks included (" data" is that folder, not "data").
 std::vector<EntryRecord> FindLargeFiles(const std::string& folder, const std::string& ext,
                                         int32_t thresholdMB, FindMaxFilesEvents& events);
 

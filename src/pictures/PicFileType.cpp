@@ -54,8 +54,17 @@ std::string PicFileTypeOfHead(const unsigned char* head, std::size_t n) {
   return kTypeNone;
 }
 
+namespace {
+
+std::string WhyNotOpened(int code) {
+  if (code == fs::kErrorNotRegular) return "Not a regular file; it is not read.";
+  return fs::ErrorText(code);
+}
+
+}  // namespace
+
 CannotOpenFileError::CannotOpenFileError(const std::string& path, int code)
-    : std::runtime_error("Cannot open file \"" + path + "\". " + fs::ErrorText(code)), code_(code) {}
+    : std::runtime_error("Cannot open file \"" + path + "\". " + WhyNotOpened(code)), code_(code) {}
 
 std::string GetPicFileType(const std::string& path) {
   unsigned char head[kPicHeadBytes];
@@ -110,11 +119,13 @@ bool IsBmp(const Head& h) {
   }
 }
 
-// PCX version 5: no or run-length encoding, 1, 2, 4 or 8 bits per plane.
+// PCX version 5: no or run-length encoding, 1, 2, 4 or 8 bits per plane, and a picture window
+// whose greatest corner is not below its least.
 bool IsPcx(const Head& h) {
-  if (!h.Has(4) || h.At(0) != 0x0A || h.At(1) != 0x05 || h.At(2) > 1) return false;
+  if (!h.Has(12) || h.At(0) != 0x0A || h.At(1) != 0x05 || h.At(2) > 1) return false;
   const unsigned bits = h.At(3);
-  return bits == 1 || bits == 2 || bits == 4 || bits == 8;
+  return (bits == 1 || bits == 2 || bits == 4 || bits == 8) && h.Le16(8) >= h.Le16(4) &&
+         h.Le16(10) >= h.Le16(6);
 }
 
 // SGI: magic 474, verbatim or RLE storage, 1 or 2 bytes per channel, 1 to 3 dimensions.
@@ -130,9 +141,11 @@ bool IsPhotoshop(const Head& h, char version) {
          h.Is(6, "\0\0\0\0\0\0"sv);
 }
 
-// TIFF in either byte order; BigTIFF with its offset size 8 and a reserved zero word.
+// TIFF in either byte order, with the offset of its first directory behind the header; BigTIFF
+// with its offset size 8 and a reserved zero word.
 bool IsTiff(const Head& h) {
-  if (h.Is(0, "II*\0"sv) || h.Is(0, "MM\0*"sv)) return h.Has(8);
+  if (h.Is(0, "II*\0"sv)) return h.Has(8) && h.Le32(4) >= 8;
+  if (h.Is(0, "MM\0*"sv)) return h.Has(8) && h.Be32(4) >= 8;
   return h.Is(0, "II+\0\x08\0\0\0"sv) || h.Is(0, "MM\0+\0\x08\0\0"sv);
 }
 
@@ -195,6 +208,62 @@ bool IsQoi(const Head& h) {
          (h.At(12) == 3 || h.At(12) == 4) && h.At(13) <= 1;
 }
 
+// A JPEG start-of-image marker followed by the next marker (FF and a marker code; JPEG files
+// begin with an APPn, DQT, SOFn or another table marker, or with fill bytes FF).
+bool IsJpeg(const Head& h) {
+  return h.Is(0, "\xFF\xD8\xFF"sv) && h.Has(4) && h.At(3) >= 0xC0;
+}
+
+// Reads `count` bits from the head, most significant first, starting `bit` bits after `offset`.
+uint32_t BitsAt(const Head& h, std::size_t offset, std::size_t bit, unsigned count) {
+  uint32_t value = 0;
+  for (unsigned i = 0; i < count; ++i, ++bit)
+    value = value << 1 | (h.At(offset + bit / 8) >> (7 - bit % 8) & 1);
+  return value;
+}
+
+// The oldest version of Flash that compressed its files, and a little above the last one there
+// was; the largest movie taken for one (1 GiB uncompressed, far beyond what players loaded).
+constexpr unsigned kFirstCompressedSwf = 6;
+constexpr unsigned kLastSwfVersion = 50;
+constexpr uint32_t kLargestSwf = 1u << 30;
+
+// The start of a zlib stream: deflate with a window of at most 32 KiB, no preset dictionary, the
+// check bits right, and a first block of a kind that exists (a stored one with its length and
+// the length's complement).
+bool IsZlibStart(const Head& h, std::size_t o) {
+  if (!h.Has(o + 3)) return false;
+  const unsigned cmf = h.At(o), flg = h.At(o + 1);
+  if ((cmf & 0x0F) != 8 || cmf >> 4 > 7 || (flg & 0x20) != 0 || (cmf << 8 | flg) % 31 != 0) return false;
+  const unsigned blockType = h.At(o + 2) >> 1 & 3;
+  if (blockType == 3) return false;
+  return blockType != 0 || (h.Has(o + 7) && (h.Le16(o + 3) ^ h.Le16(o + 5)) == 0xFFFF);
+}
+
+// A Flash movie: "FWS" (plain) or "CWS" (zlib), a version a player knew and the length of the
+// whole uncompressed file, which holds at least the header, the stage, the frame rate and count
+// and the end tag. What follows the eight bytes must be what a player reads next: in a plain
+// file the stage rectangle (its least corner at 0, its greatest beyond it), in a compressed one
+// the start of a zlib stream. Text that merely starts with "CWS" or "FWS" is none of this.
+bool IsSwf(const Head& h) {
+  const bool plain = h.Is(0, "FWS"sv);
+  if (!plain && !h.Is(0, "CWS"sv)) return false;
+  if (!h.Has(10)) return false;
+  const unsigned version = h.At(3);
+  if (version == 0 || version > kLastSwfVersion || (!plain && version < kFirstCompressedSwf)) return false;
+  const uint32_t length = h.Le32(4);
+  if (length >= kLargestSwf) return false;
+  if (!plain) return length >= 8 + 1 + 4 + 2 && IsZlibStart(h, 8);
+  const unsigned bits = h.At(8) >> 3;  // the size of each of the four corner values
+  const std::size_t rectBytes = (5 + 4 * bits + 7) / 8;
+  if (bits < 2 || !h.Has(8 + rectBytes)) return false;
+  const uint32_t xMin = BitsAt(h, 8, 5, bits), xMax = BitsAt(h, 8, 5 + bits, bits);
+  const uint32_t yMin = BitsAt(h, 8, 5 + 2 * bits, bits), yMax = BitsAt(h, 8, 5 + 3 * bits, bits);
+  const uint32_t sign = 1u << (bits - 1);
+  return xMin == 0 && yMin == 0 && xMax != 0 && yMax != 0 && xMax < sign && yMax < sign &&
+         length >= 8 + rectBytes + 4 + 2;
+}
+
 // A DOS header (MZ) whose last-page size and page count are those of the classic table.
 const char* DosProgramType(const Head& h) {
   if (h.Is(0, "MZP\0\x02"sv)) return "exe";
@@ -207,7 +276,7 @@ const char* DosProgramType(const Head& h) {
 std::string ExtendedPicFileTypeOfHead(const unsigned char* bytes, std::size_t n) {
   if (n == 0) return kTypeError;
   const Head h(bytes, n);
-  if (h.Is(0, "\xFF\xD8\xFF"sv)) return "jpg";
+  if (IsJpeg(h)) return "jpg";
   if (h.Is(0, "\x89PNG\r\n\x1A\n"sv)) return "png";
   if (h.Is(0, "GIF87a"sv) || h.Is(0, "GIF89a"sv)) return "gif";
   if (IsBmp(h)) return "bmp";
@@ -224,17 +293,18 @@ std::string ExtendedPicFileTypeOfHead(const unsigned char* bytes, std::size_t n)
   if (IsPcx(h)) return "pcx";
   if (h.Is(0, "\x59\xA6\x6A\x95"sv)) return "ras";
   if (IsSgi(h)) return "sgi";
-  if (h.Is(0, "CWS"sv)) return "swf";
+  if (IsSwf(h)) return "swf";
   if (const char* type = DosProgramType(h)) return type;
   return kTypeNone;
 }
 
-std::string DetectPicFileType(const std::string& path, PicDetection detection, fs::HeadFacts* facts) {
+std::string DetectPicFileType(const std::string& path, PicDetection detection, fs::HeadFacts* facts,
+                              bool followLinks) {
   unsigned char head[kExtendedHeadBytes];
   const std::size_t want = detection == PicDetection::Classic ? kPicHeadBytes : kExtendedHeadBytes;
   int error = 0;
-  const long long n =
-      facts ? fs::ReadHeadAndFacts(path, head, want, error, *facts) : fs::ReadHead(path, head, want, error);
+  const long long n = facts ? fs::ReadHeadAndFacts(path, head, want, error, *facts, followLinks)
+                            : fs::ReadHead(path, head, want, error, followLinks);
   if (n < 0) throw CannotOpenFileError(path, error);
   const std::size_t got = static_cast<std::size_t>(n);
   return detection == PicDetection::Classic ? PicFileTypeOfHead(head, got)

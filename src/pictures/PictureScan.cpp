@@ -28,7 +28,9 @@ enum class FileOutcome { Row, Gone, ListingEnds };
 FileOutcome TypeFile(EntryRecord& entry, PictureRow& row, PicDetection detection, PictureScan& scan) {
   fs::HeadFacts facts;
   try {
-    row.type = DetectPicFileType(row.path, detection, &facts);
+    // What the listing saw as a plain file is read only as that, never through a link put there
+    // since; a link is followed to the regular file it points at.
+    row.type = DetectPicFileType(row.path, detection, &facts, /*followLinks=*/entry.link);
     row.id = facts.id;
     row.identified = true;
     if (!entry.examined) {
@@ -77,7 +79,6 @@ PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgres
   // Each file is opened to be typed, and its size and time are asked of the open file: the
   // listing need not examine the plain files first.
   std::vector<EntryRecord> entries = ScanFolderRecords(folder, &scan.folderError, Examine::AllButPlainFiles);
-  std::erase_if(entries, [](const EntryRecord& e) { return !FitsScanLine(e.name); });
   for (const EntryRecord& e : entries)
     if (!e.IsFolder()) ++scan.fileCount;
   scan.rows.reserve(entries.size());

@@ -48,8 +48,9 @@ using PictureProgress = std::function<void(int index, int count)>;
 
 // Scans `folder` (the folder text as the edit holds it, ending in the separator) and types every
 // file in it by the chosen table, noting the identity of the folder and of each file read. A file
-// that cannot be read gets the type "Error" and the analysis goes on. The rows are those of the
-// folder's scan lines (ScanFolder): an entry whose name holds a line break has none. `work`, when given,
+// that cannot be read gets the type "Error" and the analysis goes on; so does a FIFO, socket or
+// device (also one a link leads to), which is never opened. The rows are made from the folder's
+// records, names holding line breaks included. `work`, when given,
 // hears the number of lines and each entry, and may stop the analysis between two entries: the rows made so
 // far stay, and `stopped` is set.
 PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgress& progress = {},

@@ -201,7 +201,11 @@ bool IsMountPoint(const std::string& path);
 // Opens `path` for reading only and reads up to `n` bytes from its start into `buffer`.
 // Returns the number of bytes read, or -1 when the file cannot be opened or read
 // (`error` then holds the system's error code).
-long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error);
+// Only a regular file is ever opened for reading: a FIFO, socket or device (also one a link
+// leads to) is refused with kErrorNotRegular before anything opens it, a folder with
+// kErrorIsFolder, and with `followLinks` false a link itself with kErrorIsLink. On Windows a
+// device name ("\\.\", "CON", "NUL", "COM1") is refused the same way.
+long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error, bool followLinks = true);
 
 // A file opened for plain byte-stream reading or writing; closed when destroyed.
 class File {
@@ -213,7 +217,8 @@ class File {
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
 
-  // Opens an existing file for reading only; other programs may go on reading it.
+  // Opens an existing regular file (following links) for reading only; other programs may go on
+  // reading it. A folder, FIFO, socket or device is refused as ReadHead refuses it, never opened.
   bool OpenRead(const std::string& path);
   // Creates a new file for writing. With exclusive, an existing entry makes it fail (the name is
   // claimed atomically); otherwise an existing file is truncated.
@@ -405,8 +410,8 @@ struct HeadFacts {
 };
 
 // ReadHead that also tells what the file it read was: its identity, size and last-write time.
-long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error,
-                           HeadFacts& facts);
+long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error, HeadFacts& facts,
+                           bool followLinks = true);
 
 enum class CheckedRename {
   Renamed,      // done

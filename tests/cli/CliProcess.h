@@ -25,6 +25,15 @@ struct CliProcess {
   int err = -1;
 };
 
+// In a forked child: becomes zelvo-cli with `args` (exit code 127 when it cannot).
+[[noreturn]] inline void ExecCli(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(ZELVO_CLI_PATH)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 // Starts zelvo-cli with `args`, its standard output and error going to pipes.
 inline CliProcess StartCli(const std::vector<std::string>& args) {
   int out[2], err[2];
@@ -41,11 +50,7 @@ inline CliProcess StartCli(const std::vector<std::string>& args) {
     dup2(err[1], 2);
     close(out[0]);
     close(err[0]);
-    std::vector<char*> argv{const_cast<char*>(ZELVO_CLI_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    ExecCli(args);
   }
   close(out[1]);
   close(err[1]);

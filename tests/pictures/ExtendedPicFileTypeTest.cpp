@@ -2,8 +2,10 @@
 // cannot write, and near-misses that must stay "None".
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "pictures/PicFileType.h"
 #include "support/Bytes.h"
@@ -18,6 +20,55 @@ using test::WriteFile;
 
 std::string Zeros(std::size_t n) {
   return std::string(n, '\0');
+}
+
+// The low byte of each value.
+std::string LowBytes(std::initializer_list<uint32_t> values) {
+  std::string out;
+  for (const uint32_t v : values) out.push_back(static_cast<char>(v & 0xFF));
+  return out;
+}
+
+std::string Le32(uint32_t v) {
+  return LowBytes({v, v >> 8, v >> 16, v >> 24});
+}
+
+// The stage rectangle of a Flash movie: the bit count (5 bits), then x-min, x-max, y-min, y-max
+// of that many bits each, most significant first, padded to whole bytes.
+std::string SwfRect(unsigned bits, uint32_t xMin, uint32_t xMax, uint32_t yMin, uint32_t yMax) {
+  std::vector<bool> stream;
+  const auto put = [&stream](uint32_t value, unsigned count) {
+    for (unsigned i = count; i-- > 0;) stream.push_back((value >> i & 1) != 0);
+  };
+  put(bits, 5);
+  for (const uint32_t v : {xMin, xMax, yMin, yMax}) put(v, bits);
+  std::string out((stream.size() + 7) / 8, '\0');
+  for (std::size_t i = 0; i < stream.size(); ++i)
+    if (stream[i]) out[i / 8] = static_cast<char>(out[i / 8] | 0x80 >> i % 8);
+  return out;
+}
+
+// A zlib stream holding `data` in one stored (uncompressed) deflate block, with its Adler-32.
+std::string ZlibStored(const std::string& data) {
+  uint32_t a = 1, b = 0;
+  for (const char c : data) {
+    a = (a + static_cast<unsigned char>(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  const auto len = static_cast<unsigned>(data.size());
+  const uint32_t adler = b << 16 | a;
+  return LowBytes({0x78, 0x01, 0x01, len, len >> 8, ~len, ~len >> 8}) + data +
+         LowBytes({adler >> 24, adler >> 16, adler >> 8, adler});
+}
+
+// A whole Flash movie of one empty frame on a 550 x 400 stage: plain ("FWS") or compressed with
+// zlib ("CWS"), as a player reads it.
+std::string SwfMovie(bool compressed, unsigned version) {
+  const std::string body = SwfRect(15, 0, 11000, 0, 8000) + Bytes({0x00, 0x18, 0x01, 0x00}) +
+                           Bytes({0x40, 0x00}) /* ShowFrame */ + Bytes({0x00, 0x00}) /* End */;
+  const std::string header = std::string(compressed ? "CWS" : "FWS") + static_cast<char>(version) +
+                             Le32(static_cast<uint32_t>(8 + body.size()));
+  return header + (compressed ? ZlibStored(body) : body);
 }
 
 #ifndef _WIN32
@@ -130,8 +181,35 @@ TEST(ExtendedPicFileType, HandMadeHeadersAndNearMisses) {
       {"dos-no-mz", Bytes({0x00, 0x00, 0x50, 0x00, 0x02, 0x00}), "None"},
       {"exe", Bytes({0x4D, 0x5A, 0x50, 0x00, 0x02, 0x00}), "exe"},
       {"sys", Bytes({0x4D, 0x5A, 0x90, 0x00, 0x03, 0x00}) + Zeros(40), "sys"},
-      {"swf", "CWS" + Bytes({0x0A, 0x10, 0, 0, 0}), "swf"},
-      {"fws", "FWS" + Bytes({0x0A, 0x10, 0, 0, 0}), "None"},
+      {"swf-compressed", SwfMovie(true, 10), "swf"},
+      {"swf-plain", SwfMovie(false, 10), "swf"},
+      {"swf-plain-v1", SwfMovie(false, 1), "swf"},
+      // Short signatures need the structure behind them: text and near-misses stay "None".
+      {"minutes.txt", "CWS minutes of the meeting, 3 March\nPresent: all\n", "None"},
+      {"fws-text", "FWS: frame work schedule for the week\n", "None"},
+      {"cws-numbered-minutes", "CWS2024 minutes of the board\n", "None"},
+      {"cws-text-zlib-like", "CWS\x0a\x20\x20\x20\x0ax^ and more text", "None"},
+      {"cws-huge-length", "CWS\x0A" + Le32(0x40000000) + ZlibStored(Zeros(16)), "None"},
+      {"cws-reserved-block", "CWS\x0A" + Le32(40) + Bytes({0x78, 0x01, 0x07}) + Zeros(20), "None"},
+      {"cws-stored-bad-length",
+       "CWS\x0A" + Le32(40) + Bytes({0x78, 0x01, 0x01, 4, 0, 0xFB, 0xFE}) + Zeros(20), "None"},
+      {"cws-head-only", "CWS" + Bytes({0x0A, 0x10, 0, 0, 0}), "None"},
+      {"fws-head-only", "FWS" + Bytes({0x0A, 0x10, 0, 0, 0}), "None"},
+      {"cws-before-compression", SwfMovie(true, 5), "None"},
+      {"swf-version-0", SwfMovie(false, 0), "None"},
+      {"swf-version-200", SwfMovie(true, 200), "None"},
+      {"cws-bad-check-bits", "CWS\x0A" + Le32(40) + Bytes({0x78, 0x02}) + Zeros(20), "None"},
+      {"cws-not-deflate", "CWS\x0A" + Le32(40) + Bytes({0x79, 0x01}) + Zeros(20), "None"},
+      {"cws-too-short-length", "CWS\x0A" + Le32(9) + Bytes({0x78, 0x01}) + Zeros(20), "None"},
+      {"fws-stage-off-zero", "FWS\x0A" + Le32(40) + SwfRect(15, 20, 11000, 0, 8000) + Zeros(12), "None"},
+      {"fws-empty-stage", "FWS\x0A" + Le32(40) + SwfRect(15, 0, 0, 0, 8000) + Zeros(12), "None"},
+      {"fws-short-length", "FWS\x0A" + Le32(12) + SwfRect(15, 0, 11000, 0, 8000) + Zeros(12), "None"},
+      {"jpeg-no-marker", Bytes({0xFF, 0xD8, 0xFF, 0x00, 0x10}), "None"},
+      {"jpeg-fill-byte", Bytes({0xFF, 0xD8, 0xFF, 0xFF, 0xE0}), "jpg"},
+      {"tiff-ifd-inside-header", "II*" + Bytes({0, 4, 0, 0, 0}) + Zeros(8), "None"},
+      {"tiff-msb-ifd-zero", "MM" + Bytes({0, 0x2A, 0, 0, 0, 0}) + Zeros(8), "None"},
+      {"pcx-window-inverted", Bytes({0x0A, 0x05, 0x01, 0x08, 10, 0, 0, 0, 5, 0, 9, 0}) + Zeros(20), "None"},
+      {"pcx", Bytes({0x0A, 0x05, 0x01, 0x08, 0, 0, 0, 0, 15, 0, 9, 0}) + Zeros(20), "pcx"},
       {"one-byte", "x", "None"},
       {"empty", "", "Error"},
   };
@@ -155,6 +233,10 @@ TEST(ExtendedPicFileType, ReadsAtMostItsHead) {
 
 TEST(ExtendedPicFileType, ClassicTableOnRequest) {
   TempDir dir;
+  // The classic table keeps its two-byte rule for Flash ("CW"), text included.
+  WriteFile(dir / "minutes.txt", "CWS minutes of the meeting");
+  EXPECT_EQ(DetectPicFileType(dir / "minutes.txt", PicDetection::Classic), "swf");
+  EXPECT_EQ(DetectPicFileType(dir / "minutes.txt", PicDetection::Extended), "None");
   WriteFile(dir / "gi-text", "GIve me a break");
   WriteFile(dir / "webp", "RIFF" + Bytes({0x1A, 0, 0, 0}) + "WEBPVP8 " + Zeros(8));
   EXPECT_EQ(DetectPicFileType(dir / "gi-text", PicDetection::Classic), "gif");

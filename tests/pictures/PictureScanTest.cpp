@@ -185,11 +185,13 @@ TEST(AnalysePictureFolder, EveryRowShowsTheSizeAndTimeOfTheListing) {
   EXPECT_EQ(RowNamed(scan, "huge.bin")->sizeText, "5,368,709,127");
   EXPECT_EQ(RowNamed(scan, "photo.jpg")->type, "jpg");
   EXPECT_EQ(RowNamed(scan, "locked")->type, "Error");
-  EXPECT_EQ(scan.unreadable, 1);
 #ifndef _WIN32
   EXPECT_EQ(RowNamed(scan, "to-photo")->type, "jpg");
   EXPECT_EQ(RowNamed(scan, "to-photo")->sizeText, RowNamed(scan, "photo.jpg")->sizeText);
-  EXPECT_EQ(RowNamed(scan, "pipe")->type, "Error");  // nothing to read: typed as an empty file
+  EXPECT_EQ(RowNamed(scan, "pipe")->type, "Error");  // never opened: not a regular file
+  EXPECT_EQ(scan.unreadable, 2);
+#else
+  EXPECT_EQ(scan.unreadable, 1);
 #endif
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Fs.h"
 #include "platform/ReadUpTo.h"
+#include "platform/posix/RegularFile.h"
 
 namespace zelvo::fs {
 namespace {
@@ -47,17 +48,19 @@ Entry Examine(int dir, const std::string& name, const FileId& fileId) {
 
 }  // namespace
 
-long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error,
-                           HeadFacts& facts) {
-  // Not blocking: a pipe with no writer must not hold up the caller.
-  const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error, HeadFacts& facts,
+                           bool followLinks) {
+  // Only a regular file is opened for reading: a FIFO with no writer would hold up the caller,
+  // and opening a device may have effects of its own.
+  const UniqueFd fd(
+      posix::OpenRegularFile(path.c_str(), followLinks ? posix::LinkRule::Follow : posix::LinkRule::Refuse));
   struct stat st;
   if (fd.Get() < 0 || fstat(fd.Get(), &st) != 0) {
     error = errno;
     return -1;
   }
   facts.id = IdOfStat(st);
-  facts.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+  facts.size = static_cast<uint64_t>(st.st_size);
   facts.mtime = st.st_mtim.tv_sec;
   const long long got = detail::ReadUpTo(
       [&fd](char* p, std::size_t count) {

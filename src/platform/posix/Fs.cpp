@@ -17,6 +17,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/posix/RegularFile.h"
+
 namespace zelvo::fs {
 namespace {
 
@@ -503,9 +505,9 @@ bool IsMountPoint(const std::string& path) {
   return mounted;
 }
 
-long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error) {
+long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error, bool followLinks) {
   HeadFacts ignored;
-  return ReadHeadAndFacts(path, buffer, n, error, ignored);
+  return ReadHeadAndFacts(path, buffer, n, error, ignored, followLinks);
 }
 
 // ---- File ----
@@ -529,7 +531,7 @@ File& File::operator=(File&& other) noexcept {
 
 bool File::OpenRead(const std::string& path) {
   Close();
-  handle_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  handle_ = posix::OpenRegularFile(path.c_str(), posix::LinkRule::Follow);
   return handle_ >= 0;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Fs.h"
 #include "platform/ReadUpTo.h"
 #include "platform/win32/FileTimes.h"
+#include "platform/win32/RegularFile.h"
 #include "platform/win32/WinText.h"
 
 namespace zelvo::fs {
@@ -23,21 +24,26 @@ bool IsPlainName(const std::string& name) {
 
 }  // namespace
 
-long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error,
-                           HeadFacts& facts) {
-  File f;
+long long ReadHeadAndFacts(const std::string& path, void* buffer, std::size_t n, int& error, HeadFacts& facts,
+                           bool followLinks) {
+  // Only a file on a volume is opened for reading, never a device of any name.
+  const win::UniqueHandle f(win::OpenRegularFile(path, followLinks));
   BY_HANDLE_FILE_INFORMATION info;
-  if (!f.OpenRead(path) || !GetFileInformationByHandle(f.NativeHandle(), &info)) {
+  if (!f.Valid() || !GetFileInformationByHandle(f.Get(), &info)) {
     error = static_cast<int>(GetLastError());
     return -1;
   }
   facts.id = IdOfInfo(info);
-  facts.size = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                   ? 0
-                   : static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+  facts.size = static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
   facts.mtime = win::FromFileTime(info.ftLastWriteTime);
-  const long long got =
-      detail::ReadUpTo([&f](char* p, std::size_t count) { return f.Read(p, count); }, buffer, n);
+  const long long got = detail::ReadUpTo(
+      [&f](char* p, std::size_t count) -> long long {
+        const DWORD want = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
+        DWORD read = 0;
+        if (!ReadFile(f.Get(), p, want, &read, nullptr)) return -1;
+        return read;
+      },
+      buffer, n);
   error = got < 0 ? static_cast<int>(GetLastError()) : 0;
   return got;
 }

@@ -12,6 +12,7 @@
 #include "platform/win32/ExactPath.h"
 #include "platform/win32/FileTimes.h"
 #include "platform/win32/HeldFolder.h"
+#include "platform/win32/RegularFile.h"
 #include "platform/win32/ReparseTags.h"
 #include "platform/win32/WinText.h"
 
@@ -394,9 +395,9 @@ bool IsMountPoint(const std::string& path) {
   return holder.Open(holderPath) && holder.Facts().volume != folder.Facts().volume;
 }
 
-long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error) {
+long long ReadHead(const std::string& path, void* buffer, std::size_t n, int& error, bool followLinks) {
   HeadFacts ignored;
-  return ReadHeadAndFacts(path, buffer, n, error, ignored);
+  return ReadHeadAndFacts(path, buffer, n, error, ignored, followLinks);
 }
 
 // ---- File ----
@@ -420,9 +421,7 @@ File& File::operator=(File&& other) noexcept {
 
 bool File::OpenRead(const std::string& path) {
   Close();
-  handle_ = CreateFileW(ExactPath(path).c_str(), GENERIC_READ,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  handle_ = win::OpenRegularFile(path, /*followLinks=*/true);
   return IsOpen();
 }
 
