@@ -72,7 +72,9 @@ void TFormMain::ConnectHandlers() {
 
 void TFormMain::ShowErrorBox(const std::exception& error) {
   std::string text = error.what();
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) text += '.';
+  // The classic box ends an English message with a full stop; a Chinese sentence brings its own.
+  const auto last = text.empty() ? 0u : static_cast<unsigned char>(text.back());
+  if (last > static_cast<unsigned char>('.') && last < 0x80) text += '.';
   services_.dialogs.ShowError(text, kApplicationTitle);
 }
 

@@ -72,13 +72,13 @@ class Emptier {
       }
     }
     if (result.stopped) return false;
-    if (folder.ErrorCode() != 0) Left(folder.Path(), folder.ErrorCode(), "reading");
+    if (folder.ErrorCode() != 0) Left(folder.Path(), folder.ErrorCode(), FailureAction::Reading);
     return true;
   }
 
-  void Left(const std::string& path, int error, const char* action = "deleting") {
+  void Left(const std::string& path, int error, FailureAction action = FailureAction::Deleting) {
     ++result.left;
-    if (result.reason.empty()) result.reason = ActionFailure(action, path, error);
+    KeepFirst(result.failure, result.reason, ActionFailure(action, path, error));
   }
 
   EmptyResult result;
@@ -94,13 +94,13 @@ class Emptier {
         // Swapped for a link since it was listed: the link goes.
         if (!parent.DeleteEntry(name)) Left(path, fs::LastError());
       } else if (error != fs::kErrorNotFound) {
-        Left(path, error, "opening");
+        Left(path, error, FailureAction::Opening);
       }
       return true;
     }
     if (!parent.SameMount(sub)) {
       ++result.left;
-      if (result.reason.empty()) result.reason = OtherFileSystem(path);
+      KeepFirst(result.failure, result.reason, OtherFileSystem(path));
       return true;
     }
     const uint64_t before = result.left;
@@ -108,7 +108,7 @@ class Emptier {
     if (!held) parent.Suspend();
     const bool goOn = Contents(sub, depth + 1);
     if (!held && !parent.Resume(sub)) {
-      Left(parent.Path(), parent.ErrorCode(), "returning to");
+      Left(parent.Path(), parent.ErrorCode(), FailureAction::ReturningTo);
       return false;
     }
     sub.Close();
@@ -184,14 +184,14 @@ EmptyResult DeleteDirectory(const std::string& dir, Progress* progress) {
   fs::WalkFolder top;
   const std::string path = WithoutTrailingSeparators(dir);
   if (!holder.OpenHolderOf(path, name)) {
-    r.reason = ActionFailure("emptying", path, holder.ErrorCode());
+    KeepFirst(r.failure, r.reason, ActionFailure(FailureAction::Emptying, path, holder.ErrorCode()));
     return r;
   }
   // Its read-only, hidden and system attributes go first; its other attributes stay. The folder
   // is opened without following a link, so a link put in its place meanwhile leads nowhere.
   holder.ClearReadOnly(name);
   if (!top.OpenChild(holder, name)) {
-    r.reason = ActionFailure("emptying", path, top.ErrorCode());
+    KeepFirst(r.failure, r.reason, ActionFailure(FailureAction::Emptying, path, top.ErrorCode()));
     return r;
   }
   emptier.Contents(top, 1);

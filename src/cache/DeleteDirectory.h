@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Progress.h"
+#include "common/WalkFailure.h"
 
 // Emptying a browser cache folder. The folder's path is free text that the user can edit, and
 // the delete button asks no question, so a text that does not name a real cache folder is
@@ -36,6 +37,7 @@ struct EmptyResult {
   // The first entry that stayed for a reason other than being read-only (or a read-only file
   // that holds it), with the path and the system's reason; "" when none.
   std::string reason;
+  Failure failure;  // the same as a record, for the window's own words
 
   // True unless refused, as the cache tab has always read it.
   operator bool() const { return refusal == CacheRefusal::None; }

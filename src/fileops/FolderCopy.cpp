@@ -44,7 +44,7 @@ class Copier {
     if (report_.stopped) return false;
     if (source.ErrorCode() != 0) {
       ++report_.unreadableFolders;
-      Note(ActionFailure("reading", source.Path(), source.ErrorCode()));
+      Note(ActionFailure(FailureAction::Reading, source.Path(), source.ErrorCode()));
     }
     return true;
   }
@@ -80,13 +80,13 @@ class Copier {
     fs::WalkFolder subTarget;
     if (!subTarget.OpenChild(target, name)) {
       ++report_.failedFolders;
-      Note(ActionFailure("making", fs::JoinPath(target.Path(), name), subTarget.ErrorCode()));
+      Note(ActionFailure(FailureAction::Making, fs::JoinPath(target.Path(), name), subTarget.ErrorCode()));
       return true;
     }
     fs::WalkFolder subSource;
     if (!subSource.OpenChild(source, name)) {
       ++report_.unreadableFolders;
-      Note(ActionFailure("reading", fs::JoinPath(source.Path(), name), subSource.ErrorCode()));
+      Note(ActionFailure(FailureAction::Reading, fs::JoinPath(source.Path(), name), subSource.ErrorCode()));
       return true;
     }
     fs::FileId id;
@@ -102,12 +102,12 @@ class Copier {
     const bool goOn = Contents(subSource, subTarget, depth + 1);
     if (!held) {
       if (!source.Resume(subSource)) {
-        Note(ActionFailure("returning to", source.Path(), source.ErrorCode()));
+        Note(ActionFailure(FailureAction::ReturningTo, source.Path(), source.ErrorCode()));
         ++report_.unreadableFolders;
         return false;
       }
       if (!target.Resume(subTarget)) {
-        Note(ActionFailure("returning to", target.Path(), target.ErrorCode()));
+        Note(ActionFailure(FailureAction::ReturningTo, target.Path(), target.ErrorCode()));
         ++report_.failedFolders;
         return false;
       }
@@ -115,9 +115,7 @@ class Copier {
     return goOn;
   }
 
-  void Note(std::string reason) {
-    if (report_.reason.empty()) report_.reason = std::move(reason);
-  }
+  void Note(Failure failure) { KeepFirst(report_.failure, report_.reason, std::move(failure)); }
 
   const fs::FileId made_;
   TreeCopyReport& report_;
@@ -132,7 +130,7 @@ void CopyFolderTree(const std::string& source, const std::string& target, TreeCo
   fs::WalkFolder from;
   if (!from.Open(WithoutTrailingSeparators(source))) {  // nothing is created
     ++report.unreadableFolders;
-    report.reason = ActionFailure("reading", source, from.ErrorCode());
+    KeepFirst(report.failure, report.reason, ActionFailure(FailureAction::Reading, source, from.ErrorCode()));
     return;
   }
   const std::string to = WithoutTrailingSeparators(target);
@@ -141,7 +139,7 @@ void CopyFolderTree(const std::string& source, const std::string& target, TreeCo
   fs::FileId made;
   if (!into.Open(to) || !into.Id(made)) {
     ++report.failedFolders;
-    report.reason = ActionFailure("making", to, into.ErrorCode());
+    KeepFirst(report.failure, report.reason, ActionFailure(FailureAction::Making, to, into.ErrorCode()));
     return;
   }
   Copier(made, report, progress).Contents(from, into, 1);
@@ -173,13 +171,14 @@ FolderPasteResult PasteFolder(const std::string& source, const std::string& targ
   fs::WalkFolder sourceFolder;
   if (!sourceFolder.Open(from)) {
     result.status = FolderPasteStatus::Unreadable;
-    result.report.reason = ActionFailure("reading", from, sourceFolder.ErrorCode());
+    KeepFirst(result.report.failure, result.report.reason,
+              ActionFailure(FailureAction::Reading, from, sourceFolder.ErrorCode()));
     return result;
   }
   fs::WalkFolder into;
   if (!into.Open(WithoutTrailingSeparators(targetFolder))) {
     result.status = FolderPasteStatus::TargetUnavailable;
-    result.report.reason = CopyFailure(from, targetFolder, into.ErrorCode());
+    KeepFirst(result.report.failure, result.report.reason, CopyFailure(from, targetFolder, into.ErrorCode()));
     return result;
   }
   // The name is claimed by making the folder: an existing folder is never merged into.
@@ -195,7 +194,7 @@ FolderPasteResult PasteFolder(const std::string& source, const std::string& targ
     fs::EntryType kind = fs::EntryType::Unknown;
     if (!into.KindOf(candidate, kind) || kind != fs::EntryType::Directory || number == ~0u) {
       result.status = FolderPasteStatus::TargetUnavailable;
-      result.report.reason = CopyFailure(from, targetFolder, error);
+      KeepFirst(result.report.failure, result.report.reason, CopyFailure(from, targetFolder, error));
       return result;
     }
   }
@@ -206,7 +205,8 @@ FolderPasteResult PasteFolder(const std::string& source, const std::string& targ
   // leads nowhere.
   if (!made.OpenChild(into, claimed) || !made.Id(madeId)) {
     result.status = FolderPasteStatus::TargetUnavailable;
-    result.report.reason = ActionFailure("making", fs::JoinPath(targetFolder, claimed), made.ErrorCode());
+    KeepFirst(result.report.failure, result.report.reason,
+              ActionFailure(FailureAction::Making, fs::JoinPath(targetFolder, claimed), made.ErrorCode()));
     return result;
   }
   Copier(madeId, result.report, progress).Contents(sourceFolder, made, 1);

@@ -24,7 +24,8 @@ class Deleter {
       if (!deleted) return false;
     }
     if (result.stopped) return false;
-    if (folder.ErrorCode() != 0) return Failed(ActionFailure("reading", folder.Path(), folder.ErrorCode()));
+    if (folder.ErrorCode() != 0)
+      return Failed(ActionFailure(FailureAction::Reading, folder.Path(), folder.ErrorCode()));
     return true;
   }
 
@@ -38,7 +39,7 @@ class Deleter {
     folder.ClearReadOnly(name);
     folder.AllowRemovingEntries();
     if (folder.DeleteEntry(name)) return true;
-    return Failed(ActionFailure("deleting", fs::JoinPath(folder.Path(), name), fs::LastError()));
+    return Failed(ActionFailure(FailureAction::Deleting, fs::JoinPath(folder.Path(), name), fs::LastError()));
   }
 
   bool Subfolder(fs::WalkFolder& parent, const std::string& name, int depth) {
@@ -51,25 +52,26 @@ class Deleter {
         // Swapped for a link (or a file) since it was listed: that entry goes as what it is now.
         if (error == fs::kErrorIsLink || error == fs::kErrorNotFolder) return Entry(parent, name);
         parent.ClearReadOnly(name);
-        if (!sub.OpenChild(parent, name)) return Failed(ActionFailure("opening", path, sub.ErrorCode()));
+        if (!sub.OpenChild(parent, name))
+          return Failed(ActionFailure(FailureAction::Opening, path, sub.ErrorCode()));
       }
       if (!parent.SameMount(sub)) return Failed(OtherFileSystem(path));
       const bool held = depth < fs::kWalkHeldLevels;
       if (!held) parent.Suspend();
       emptied = Contents(sub, depth + 1);
       if (!held && !parent.Resume(sub))
-        return Failed(ActionFailure("returning to", parent.Path(), parent.ErrorCode()));
+        return Failed(ActionFailure(FailureAction::ReturningTo, parent.Path(), parent.ErrorCode()));
     }  // closed before the folder is removed
     if (!emptied) return false;
     if (parent.RemoveSubfolder(name)) return true;
     parent.ClearReadOnly(name);
     parent.AllowRemovingEntries();
     if (parent.RemoveSubfolder(name)) return true;
-    return Failed(ActionFailure("deleting", path, fs::LastError()));
+    return Failed(ActionFailure(FailureAction::Deleting, path, fs::LastError()));
   }
 
-  bool Failed(std::string reason) {
-    if (result.reason.empty()) result.reason = std::move(reason);
+  bool Failed(Failure failure) {
+    KeepFirst(result.failure, result.reason, std::move(failure));
     return false;
   }
 
@@ -79,9 +81,23 @@ class Deleter {
   Progress* progress_;
 };
 
+RefusalKind RefusalOf(Undeletable why) {
+  switch (why) {
+    case Undeletable::DotName:
+      return RefusalKind::DotName;
+    case Undeletable::FileSystemRoot:
+      return RefusalKind::FileSystemRoot;
+    case Undeletable::Home:
+      return RefusalKind::Home;
+    default:
+      return RefusalKind::Other;
+  }
+}
+
 DeleteResult Refused(const std::string& path, Undeletable why) {
   DeleteResult r;
-  r.reason = RefusalFailure("deleting", path, UndeletableText(why));
+  KeepFirst(r.failure, r.reason,
+            RefusalFailure(FailureAction::Deleting, path, RefusalOf(why), UndeletableText(why)));
   return r;
 }
 
@@ -95,12 +111,12 @@ DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress) {
   fs::WalkFolder holder;
   std::string name;
   if (!holder.OpenHolderOf(path, name)) {
-    deleter.Failed(ActionFailure("deleting", path, holder.ErrorCode()));
+    deleter.Failed(ActionFailure(FailureAction::Deleting, path, holder.ErrorCode()));
     return r;
   }
   fs::EntryType kind = fs::EntryType::Unknown;
   if (!holder.KindOf(name, kind)) {
-    deleter.Failed(ActionFailure("deleting", path, fs::LastError()));
+    deleter.Failed(ActionFailure(FailureAction::Deleting, path, fs::LastError()));
     return r;
   }
   if (kind != fs::EntryType::Directory) {
@@ -108,7 +124,7 @@ DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress) {
     if (kind == fs::EntryType::Link) {
       r.gone = deleter.Entry(holder, name);
     } else {
-      deleter.Failed(ActionFailure("deleting", path, fs::kErrorNotFolder));
+      deleter.Failed(ActionFailure(FailureAction::Deleting, path, fs::kErrorNotFolder));
     }
     return r;
   }
@@ -125,15 +141,16 @@ DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress) {
       r.gone = deleter.Entry(holder, name);
       return r;
     } else {
-      deleter.Failed(ActionFailure("opening", path, top.ErrorCode()));
+      deleter.Failed(ActionFailure(FailureAction::Opening, path, top.ErrorCode()));
     }
   }
   // Also tried when the folder could not be read; the folder's own attributes stay as they are.
   if (holder.RemoveSubfolder(name)) {
     r.gone = true;
     r.reason.clear();
+    r.failure = {};
   } else {
-    deleter.Failed(ActionFailure("deleting", path, fs::LastError()));
+    deleter.Failed(ActionFailure(FailureAction::Deleting, path, fs::LastError()));
   }
   return r;
 }
@@ -149,7 +166,7 @@ DeleteResult DeleteListedFile(const std::string& path, Progress* progress) {
     // No folder to hold it: no such file either.
     const int error = holder.ErrorCode();
     r.gone = error == fs::kErrorNotFound || error == fs::kErrorNoPath || error == fs::kErrorNotFolder;
-    if (!r.gone) deleter.Failed(ActionFailure("deleting", path, holder.ErrorCode()));
+    if (!r.gone) deleter.Failed(ActionFailure(FailureAction::Deleting, path, holder.ErrorCode()));
     return r;
   }
   fs::EntryType kind = fs::EntryType::Unknown;
@@ -158,7 +175,7 @@ DeleteResult DeleteListedFile(const std::string& path, Progress* progress) {
     return r;
   }
   if (kind == fs::EntryType::Directory) {
-    deleter.Failed(ActionFailure("deleting", path, fs::kErrorIsFolder));
+    deleter.Failed(ActionFailure(FailureAction::Deleting, path, fs::kErrorIsFolder));
     return r;
   }
   r.gone = deleter.Entry(holder, name);

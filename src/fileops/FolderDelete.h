@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Progress.h"
+#include "common/WalkFailure.h"
 
 namespace zelvo {
 
@@ -13,6 +14,7 @@ struct DeleteResult {
   // Why it is not gone: the refusal, or the first entry that could not be deleted with the
   // system's reason ("deleting '/a/b' failed: Permission denied"). "" when gone.
   std::string reason;
+  Failure failure;  // the same as a record, for the window's own words
 
   operator bool() const { return gone; }
 };

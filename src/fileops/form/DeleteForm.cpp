@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/BackgroundWork.h"
+#include "app/FailureWords.h"
 #include "app/Logging.h"
 #include "app/UnitMain.h"
 #include "app/WorkControls.h"
@@ -70,7 +71,7 @@ void TFormMain::FileToolButton4Click() {
                   isFile ? DeleteListedFile(path, &progress) : DeleteFolderTree(path, &progress);
               statuses.push_back(isFile ? DeleteFileStatus(path, r.gone) : DeleteFolderStatus(path, r.gone));
               if (r.gone) ++deleted;
-              if (!r.gone && !r.stopped && !r.reason.empty()) failures.push_back(r.reason);
+              if (!r.gone && !r.stopped && !r.failure.empty()) failures.push_back(FailureWords(r.failure));
             }
           },
           [&](const WorkSnapshot& s) {
