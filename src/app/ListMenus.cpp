@@ -35,13 +35,13 @@ const RowModel* RowsOf(const QTableView* view) {
 
 }  // namespace
 
-std::vector<QWidget*> TFormMain::WorkStarters() const {
-  return {FileToolButton3, FileToolButton4, BtnFindMaxFile,
+std::vector<QWidget*> TFormMain::JobButtons() const {
+  return {FileToolButton3, FileToolButton4, BtnFindMaxFile,    btnStop,
           btnFindPicType,  btnBatchRename,  btnDeleteCacheFile};
 }
 
 std::vector<QWidget*> TFormMain::FileTabControls() const {
-  std::vector<QWidget*> controls = WorkStarters();
+  std::vector<QWidget*> controls = JobButtons();
   controls.insert(controls.end(), {TreeView1, ListView1, FileToolButton1, FileToolButton2, FileToolButton9});
   return controls;
 }

@@ -91,7 +91,7 @@ void TFormMain::FileToolButton4Click() {
                           .arg(deleted)
                           .arg(selected.size() - deleted));
   // The status line keeps its text; the reasons go into one error box.
-  if (!failures.empty()) ShowErrorBox(std::runtime_error(FailureSummary(failures)));
+  if (!failures.empty()) services_.dialogs.ShowError(FailureSummary(failures), kApplicationTitle);
 }
 
 }  // namespace zelvo
