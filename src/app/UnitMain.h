@@ -87,6 +87,10 @@ class TFormMain : public QWidget, public HotKeyOwner {
   // The context menu of the list rows at `pos` (in `view`'s viewport), not yet shown; a row there
   // that is not selected becomes the only selected row first. Null where no row is.
   QMenu* RowMenu(QTableView* view, const QPoint& pos);
+  // The check boxes of a list that has them: Space ticks the selected rows (or clears them when
+  // all are ticked), the row menu ticks or clears all.
+  void TickSelectedRows(QTableView* view);
+  void TickAllRows(QTableView* view, bool ticked);
   // Opens list row `row` of the file pane as a double click does.
   void OpenListRow(int row);
   // Places the paths of the selected rows of `view` on the system clipboard, one per line.

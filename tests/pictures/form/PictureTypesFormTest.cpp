@@ -1,7 +1,9 @@
 // The picture tab driven through its controls, on real temporary folders.
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -400,6 +402,67 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
         QCOMPARE(CountEntriesEndingIn(dir.Path(), ".jpg"), did);
       }
     }
+  }
+
+  // Space ticks the selected rows (and clears them when all are ticked); the row menu ticks or
+  // clears them all; the repair then takes the ticked rows.
+  void spaceAndTheRowMenuTickTheRows() {
+    TempDir dir;
+    for (const char* name : {"a", "b", "c", "d"}) WriteFile(dir / name, kJpeg);
+    Analyse(dir.Slash());
+    QCOMPARE(form->PicFileListViewRows->rowCount(), 4);
+    auto ticked = [&] {
+      QStringList names;
+      for (const Row& row : form->PicFileListViewRows->Rows())
+        if (row.checked) names << row.caption;
+      names.sort();
+      return names;
+    };
+    auto select = [&](std::initializer_list<const char*> names) {
+      form->PicFileListView->clearSelection();
+      for (int i = 0; i < form->PicFileListViewRows->rowCount(); ++i)
+        for (const char* name : names)
+          if (form->PicFileListViewRows->At(i).caption == QString::fromUtf8(name))
+            form->PicFileListView->selectionModel()->select(
+                form->PicFileListViewRows->index(i, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    form->PicFileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    select({"b", "c"});
+    QTest::keyClick(form->PicFileListView, Qt::Key_Space);
+    QCOMPARE(ticked(), (QStringList{"b", "c"}));
+    select({"c", "d"});  // not all ticked: both get ticks
+    QTest::keyClick(form->PicFileListView, Qt::Key_Space);
+    QCOMPARE(ticked(), (QStringList{"b", "c", "d"}));
+    QTest::keyClick(form->PicFileListView, Qt::Key_Space);  // all ticked: cleared
+    QCOMPARE(ticked(), (QStringList{"b"}));
+
+    // The row menu: all, then none, then all again, and the repair takes them all.
+    // The menu of the row of "a" (a selected row keeps the selection).
+    auto menuAction = [&](const QString& text) {
+      int rowA = 0;
+      while (form->PicFileListViewRows->At(rowA).caption != QStringLiteral("a")) ++rowA;
+      const QPoint at = form->PicFileListView->visualRect(form->PicFileListViewRows->index(rowA, 0)).center();
+      std::unique_ptr<QMenu> menu(form->RowMenu(form->PicFileListView, at));
+      QVERIFY(menu);
+      for (QAction* action : menu->actions())
+        if (action->text() == text) {
+          action->trigger();
+          return;
+        }
+      QFAIL(qPrintable(text + " is not in the menu"));
+    };
+    form->show();
+    menuAction(QString::fromUtf8("全部勾选"));
+    QCOMPARE(ticked(), (QStringList{"a", "b", "c", "d"}));
+    menuAction(QString::fromUtf8("全部不勾选"));
+    QCOMPARE(ticked(), QStringList{});
+    select({"a"});
+    menuAction(QString::fromUtf8("勾选选中的行\tSpace"));
+    QCOMPARE(ticked(), QStringList{"a"});
+    form->btnBatchRename->click();
+    QVERIFY(fs::Exists(dir / "a.jpg"));
+    QVERIFY(fs::Exists(dir / "b") && fs::Exists(dir / "c") && fs::Exists(dir / "d"));
   }
 
   void emptyEditOrMissingFolderGivesNoRows() {
