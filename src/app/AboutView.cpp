@@ -1,9 +1,12 @@
 #include "app/AboutView.h"
 
+#include <QMenu>
 #include <QVBoxLayout>
 #ifdef ZELVO_WEB_VIEW
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #else
 #include <QTextBrowser>
@@ -35,6 +38,7 @@ void AboutView::Navigate(const QUrl& url) {
     browser_->setOpenExternalLinks(false);
     layout()->addWidget(browser_);
     connect(browser_, &QTextBrowser::anchorClicked, this, &AboutView::LinkChosen);
+    UseOwnContextMenu();
   }
   requested_ = url;
   builtIn_ = true;
@@ -48,8 +52,12 @@ void AboutView::Navigate(const QUrl& url) {
   if (!browser_) {
     browser_ = new QWebEngineView(this);
     browser_->setObjectName(QStringLiteral("AboutBrowser"));
+    // A failed load leaves the view as it was, for the built-in page to take its place; the
+    // engine's own (English) error page never shows, not even for a moment.
+    browser_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     layout()->addWidget(browser_);
     connect(browser_->page(), &QWebEnginePage::loadingChanged, this, &AboutView::LoadingChanged);
+    UseOwnContextMenu();
   }
   requested_ = url;
   builtIn_ = false;
@@ -57,23 +65,61 @@ void AboutView::Navigate(const QUrl& url) {
 }
 
 void AboutView::LoadingChanged(const QWebEngineLoadingInfo& info) {
-  // Only the end of the load last asked for counts; a load replaced by a newer one is stopped
-  // or fails on its way out and is passed over.
-  if (builtIn_) {
-    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) emit PageShown(true);
+  if (loadingBuiltIn_) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+    loadingBuiltIn_ = false;
+    emit PageShown(true);
     return;
   }
-  if (info.url() != requested_) return;
-  if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !info.isErrorPage()) {
-    emit PageShown(false);
-  } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
-             (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.isErrorPage())) {
+  if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+    builtIn_ = false;  // a link followed from the built-in page leaves it
+    return;
+  }
+  const bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
+                      (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.isErrorPage());
+  // A load given up for a newer one (net::ERR_ABORTED) is no failure to show: the newer load
+  // tells how it ends.
+  constexpr int kAborted = -3;
+  const bool aborted =
+      info.errorDomain() != QWebEngineLoadingInfo::HttpErrorDomain && info.errorCode() == kAborted;
+  if (failed && !aborted) {
+    // The page asked for, or one a link on it leads to: the built-in page takes its place.
     builtIn_ = true;
+    loadingBuiltIn_ = true;
     browser_->setHtml(BuiltInPage(), QUrl(QStringLiteral("about:blank")));
+  } else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.url() == requested_) {
+    emit PageShown(false);
   }
 }
 
 #endif
+
+void AboutView::UseOwnContextMenu() {
+  browser_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(browser_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu* menu = MakeContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(browser_->mapToGlobal(at));
+  });
+}
+
+QMenu* AboutView::MakeContextMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("AboutMenu"));
+#ifdef ZELVO_WEB_VIEW
+  QAction* back = menu->addAction(QString::fromUtf8("后退"), browser_, &QWebEngineView::back);
+  back->setEnabled(browser_->history()->canGoBack());
+  QAction* copy = menu->addAction(QString::fromUtf8("复制"), this,
+                                  [this] { browser_->page()->triggerAction(QWebEnginePage::Copy); });
+  copy->setEnabled(browser_->hasSelection());
+#else
+  QAction* back = menu->addAction(QString::fromUtf8("后退"), browser_, &QTextBrowser::backward);
+  back->setEnabled(browser_->isBackwardAvailable());
+  QAction* copy = menu->addAction(QString::fromUtf8("复制"), browser_, &QTextBrowser::copy);
+  copy->setEnabled(browser_->textCursor().hasSelection());
+#endif
+  return menu;
+}
 
 QString AboutView::BuiltInPage() {
   const QString title = QString::fromUtf8(kWindowCaption);

@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #ifdef ZELVO_WEB_VIEW
+class QMenu;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
 #else
+class QMenu;
 class QTextBrowser;
 #endif
 
@@ -14,8 +16,10 @@ namespace zelvo {
 
 // The About tab's web browser. The browser itself (a QWebEngineView, which starts Chromium) is
 // made the first time a page is asked for, so that the program starts fast and the tab stays
-// empty until it is first chosen. A page that cannot be loaded is replaced by a small About page
-// of this program that the program carries inside, instead of the browser's error page.
+// empty until it is first chosen. A page that cannot be loaded (the one asked for, or one that a
+// link on it leads to) is replaced by a small About page of this program that the program
+// carries inside; the browser's own error page is never shown. Its right-click menu is the
+// program's own, in Chinese.
 //
 // Where Qt has no web view (Qt for Windows built with MinGW), the browser is a text browser that
 // shows the built-in About page for every address; a link chosen on it is reported through
@@ -50,6 +54,10 @@ class AboutView : public QWidget {
   // The built-in About page (HTML).
   static QString BuiltInPage();
 
+  // The browser's own right-click menu, in Chinese and with only what makes sense here: back
+  // (where there is a page to go back to) and copy (where text is selected). The caller owns it.
+  QMenu* MakeContextMenu();
+
  signals:
   // A navigation has ended: either the page loaded, or the built-in page took its place.
   void PageShown(bool builtIn);
@@ -61,9 +69,15 @@ class AboutView : public QWidget {
   void LoadingChanged(const QWebEngineLoadingInfo& info);
 #endif
 
+  // Makes the browser's right-click show MakeContextMenu().
+  void UseOwnContextMenu();
+
   BrowserWidget* browser_ = nullptr;
   QUrl requested_;
   bool builtIn_ = false;
+#ifdef ZELVO_WEB_VIEW
+  bool loadingBuiltIn_ = false;  // the built-in page is being put in place
+#endif
 };
 
 }  // namespace zelvo

@@ -127,15 +127,21 @@ QTableView* ReportList(QWidget* parent, const char* name, QAbstractItemModel* mo
   return view;
 }
 
-// The width a tab page needs for its widest row of fixed controls, and the height for its fixed
-// panels and a few list rows.
-constexpr int kMinimumPageWidth = 880;
+// The width a tab page needs for its widest row of fixed controls once the edits on them have
+// shrunk to kMinimumEditWidth (the large-file bar: its buttons then end at 600), and the height
+// for its fixed panels and a few list rows. A window this small still fits a 1280-pixel-wide
+// screen at 200 % scaling (640 pixels of the window's own).
+constexpr int kMinimumPageWidth = 612;
+// The size of the tabs' area when the window opens.
+constexpr QSize kClientSize(977, 428);
 constexpr int kMinimumPageHeight = 260;
+// The narrowest a folder edit on a fixed panel gets when the window is made narrower.
+constexpr int kMinimumEditWidth = 100;
 
-// Gives an edit on a fixed panel the width the panel gains over its width at the first show (the
-// width of the pages then),
-// and moves the controls right of it by as much; below that width everything stays in place.
-class WidthFollower final : public QObject {
+// Gives an edit on a fixed panel the width the panel gains or loses against its width at the
+// first show (down to kMinimumEditWidth), and moves the controls after it by as much, so that
+// they stay right of it and inside the panel.
+class WidthFollower : public QObject {
  public:
   WidthFollower(QWidget* panel, int panelWidth, QWidget* edit, std::vector<QWidget*> after)
       : QObject(panel), panel_(panel), edit_(edit), panelWidth_(panelWidth), editWidth_(edit->width()) {
@@ -152,9 +158,9 @@ class WidthFollower final : public QObject {
 
  private:
   void Follow() {
-    const int gained = std::max(0, panel_->width() - panelWidth_);
-    edit_->resize(editWidth_ + gained, edit_->height());
-    for (auto& [w, x] : after_) w->move(x + gained, w->y());
+    const int width = std::max(kMinimumEditWidth, editWidth_ + panel_->width() - panelWidth_);
+    edit_->resize(width, edit_->height());
+    for (auto& [w, x] : after_) w->move(x + width - editWidth_, w->y());
   }
   QWidget* panel_;
   QWidget* edit_;
@@ -163,17 +169,57 @@ class WidthFollower final : public QObject {
   std::vector<std::pair<QWidget*, int>> after_;
 };
 
+// Keeps a control placed at a fixed x on a panel inside the panel when the panel gets narrower
+// than it was at the first show: it moves left by what the panel lost, never right of its place
+// and never left of `leftmost` (so that what lies before it stays to be seen).
+class RightEdgeKeeper : public QObject {
+ public:
+  RightEdgeKeeper(QWidget* panel, int panelWidth, QWidget* control, int leftmost)
+      : QObject(panel),
+        panel_(panel),
+        control_(control),
+        panelWidth_(panelWidth),
+        x_(control->x()),
+        leftmost_(std::min(leftmost, control->x())) {
+    panel->installEventFilter(this);
+    Keep();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) Keep();
+    return false;
+  }
+
+ private:
+  void Keep() {
+    control_->move(std::max(leftmost_, x_ + std::min(0, panel_->width() - panelWidth_)), control_->y());
+  }
+  QWidget* panel_;
+  QWidget* control_;
+  int panelWidth_;
+  int x_;
+  int leftmost_;
+};
+
 }  // namespace
 
 void TFormMain::FinishLayout() {
   QWidget* page = PageControl1->currentWidget();
   const QSize chrome = size() - page->size();
   setMinimumSize(chrome + QSize(kMinimumPageWidth, kMinimumPageHeight));
-  const int width = page->width();
+  // The controls of the fixed panels are placed for the window's own size; a window placed
+  // smaller on a small screen shows first at less.
+  const int width = page->width() + kClientSize.width() - PageControl1->width();
   new WidthFollower(Lgxxtool, width, EditFilePath, {BtnFindMaxFile, btnStop, spSkinButton1});
   new WidthFollower(spSkinPanel2, width, PicDirectorPath, {btnFindPicType, spSkinButton2});
   new WidthFollower(spSkinGroupBox2, width, edtIECachePath, {});
   new WidthFollower(spSkinGroupBox2, width, edtChrome, {});
+  // The repair button lies over the status label's right-hand part; on a narrow window it still
+  // leaves the label's hint to be read.
+  const int hintEnd =
+      Gauge3->width() + spSkinLabel1->fontMetrics().horizontalAdvance(spSkinLabel1->text()) + 16;
+  new RightEdgeKeeper(spSkinPanel3, width, btnBatchRename, hintEnd);
 }
 
 void TFormMain::BuildLayout() {
@@ -420,6 +466,10 @@ void TFormMain::BuildLayout() {
     CacheStatus = RaisedLabel(bar, "CacheStatus", QString());
     btnCacheCancel = Button(bar, "btnCacheCancel", "取消", false);
     btnCacheCancel->setEnabled(false);
+    btnCacheRefresh = Button(bar, "btnCacheRefresh", "刷新", false);
+    btnCacheRefresh->setToolTip(Text("重新查找缓存文件夹，统计大小，检查浏览器是否在运行 (F5)"));
+    status->addWidget(btnCacheRefresh);
+    status->addSpacing(6);
     status->addWidget(CacheGauge);
     status->addSpacing(6);
     status->addWidget(CacheStatus, 1);
@@ -452,7 +502,7 @@ void TFormMain::BuildLayout() {
     sheet->setAttribute(Qt::WA_StyledBackground, true);
 
   PageControl1->setCurrentIndex(3);
-  frame->SetClientSize(QSize(977, 428));
+  frame->SetClientSize(kClientSize);
 }
 
 }  // namespace zelvo

@@ -35,13 +35,13 @@ const RowModel* RowsOf(const QTableView* view) {
 
 }  // namespace
 
-std::vector<QWidget*> TFormMain::WorkStarters() const {
-  return {FileToolButton3, FileToolButton4, BtnFindMaxFile,
+std::vector<QWidget*> TFormMain::JobButtons() const {
+  return {FileToolButton3, FileToolButton4, BtnFindMaxFile,    btnStop,
           btnFindPicType,  btnBatchRename,  btnDeleteCacheFile};
 }
 
 std::vector<QWidget*> TFormMain::FileTabControls() const {
-  std::vector<QWidget*> controls = WorkStarters();
+  std::vector<QWidget*> controls = JobButtons();
   controls.insert(controls.end(), {TreeView1, ListView1, FileToolButton1, FileToolButton2, FileToolButton9});
   return controls;
 }
@@ -106,7 +106,30 @@ QMenu* TFormMain::RowMenu(QTableView* view, const QPoint& pos) {
     services_.shell.Open(FolderPart(WithoutTrailingSeparators(path)));
   })->setEnabled(!path.empty());
   add("复制路径\tCtrl+C", [this, view] { CopySelectedPaths(view); })->setEnabled(!path.empty());
+  if (view == PicFileListView) {
+    // The repair works on the ticked rows (all when none is ticked).
+    menu->addSeparator();
+    add("勾选选中的行\tSpace", [this] { TickSelectedRows(PicFileListView); });
+    add("全部勾选", [this] { TickAllRows(PicFileListView, true); });
+    add("全部不勾选", [this] { TickAllRows(PicFileListView, false); });
+  }
   return menu;
+}
+
+void TFormMain::TickSelectedRows(QTableView* view) {
+  auto* rows = static_cast<RowModel*>(view->model());
+  const QModelIndexList selected = view->selectionModel()->selectedRows();
+  // Ticks them all, unless they all are ticked already: then they lose their ticks.
+  bool allTicked = true;
+  for (const QModelIndex& index : selected) allTicked = allTicked && rows->At(index.row()).checked;
+  for (const QModelIndex& index : selected)
+    rows->setData(rows->index(index.row(), 0), allTicked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+void TFormMain::TickAllRows(QTableView* view, bool ticked) {
+  auto* rows = static_cast<RowModel*>(view->model());
+  for (int row = 0; row < rows->rowCount(); ++row)
+    rows->setData(rows->index(row, 0), ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
 void TFormMain::ConnectKeysAndMenus() {
@@ -141,7 +164,8 @@ void TFormMain::ConnectKeysAndMenus() {
       .Bind(ctrlC, [this] { CopySelectedPaths(MaxFilelist); });
   (new KeyActions(PicFileListView))
       ->Bind(Qt::Key_Return, guarded(&TFormMain::PicFileListViewDblClick))
-      .Bind(ctrlC, [this] { CopySelectedPaths(PicFileListView); });
+      .Bind(ctrlC, [this] { CopySelectedPaths(PicFileListView); })
+      .Bind(Qt::Key_Space, [this] { TickSelectedRows(PicFileListView); });
 
   for (QTableView* view : {ListView1, MaxFilelist, PicFileListView}) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);

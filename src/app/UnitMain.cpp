@@ -64,6 +64,10 @@ void TFormMain::ConnectHandlers() {
   auto* cacheEsc = new QShortcut(QKeySequence(Qt::Key_Escape), spSkinTabSheet3, nullptr, nullptr,
                                  Qt::WidgetWithChildrenShortcut);
   connect(cacheEsc, &QShortcut::activated, this, [this] { Guard([&] { btnCacheCancelClick(); }); });
+  click(btnCacheRefresh, &TFormMain::btnCacheRefreshClick);
+  auto* cacheF5 = new QShortcut(QKeySequence(Qt::Key_F5), spSkinTabSheet3, nullptr, nullptr,
+                                Qt::WidgetWithChildrenShortcut);
+  connect(cacheF5, &QShortcut::activated, this, [this] { Guard([&] { btnCacheRefreshClick(); }); });
   click(spSkinButton3, &TFormMain::spSkinButton3Click);
   // A link on the About tab's text browser opens in the system's web browser.
   connect(wb1, &AboutView::LinkChosen, this,

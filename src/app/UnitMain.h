@@ -74,7 +74,8 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
   void btnOpenFileClick();
   void btnDeleteCacheFileClick();
-  void btnCacheCancelClick();  // also Esc on the cache tab
+  void btnCacheCancelClick();   // also Esc on the cache tab
+  void btnCacheRefreshClick();  // also F5 on the cache tab
   // Finds every browser cache folder for the list of the cache tab and starts counting them
   // (FormShow).
   void FindBrowserCachesForTab();
@@ -86,13 +87,18 @@ class TFormMain : public QWidget, public HotKeyOwner {
   // The context menu of the list rows at `pos` (in `view`'s viewport), not yet shown; a row there
   // that is not selected becomes the only selected row first. Null where no row is.
   QMenu* RowMenu(QTableView* view, const QPoint& pos);
+  // The check boxes of a list that has them: Space ticks the selected rows (or clears them when
+  // all are ticked), the row menu ticks or clears all.
+  void TickSelectedRows(QTableView* view);
+  void TickAllRows(QTableView* view, bool ticked);
   // Opens list row `row` of the file pane as a double click does.
   void OpenListRow(int row);
   // Places the paths of the selected rows of `view` on the system clipboard, one per line.
   void CopySelectedPaths(QTableView* view);
 
-  // The controls that start long work in any tab; they are disabled while long work runs.
-  std::vector<QWidget*> WorkStarters() const;
+  // The buttons that start or stop long work in any tab ("停止查找" among them): while one job
+  // runs, those of the other tabs are greyed (BusyScope, JobScope).
+  std::vector<QWidget*> JobButtons() const;
 
   // ---- Methods of the window used by the handlers ----
   // Drive tree.
@@ -193,6 +199,7 @@ class TFormMain : public QWidget, public HotKeyOwner {
   QProgressBar* CacheGauge = nullptr;
   QLabel* CacheStatus = nullptr;
   QPushButton* btnCacheCancel = nullptr;
+  QPushButton* btnCacheRefresh = nullptr;  // finds the caches again ("刷新", F5)
 
   // Tab 5, About.
   QWidget* spSkinPanel5 = nullptr;
@@ -232,6 +239,7 @@ class TFormMain : public QWidget, public HotKeyOwner {
 
   // Helpers of the picture handlers: the controls while the work runs, and its progress.
   void SetPictureWorkRunning(bool running);
+  std::vector<QWidget*> PictureJobButtons() const;
   void ShowPictureProgress(const WorkSnapshot& snapshot, const QString& doing);
 
   // Helpers of the file-manager handlers.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
+#include <algorithm>
 
 namespace zelvo {
 namespace {
@@ -66,6 +67,19 @@ bool BusyScope::eventFilter(QObject* watched, QEvent* event) {
   if (key->key() != Qt::Key_Escape || !widget || widget->window() != window_->window()) return false;
   StopBackgroundWork();
   return true;
+}
+
+JobScope::JobScope(const std::vector<QWidget*>& jobButtons, const std::vector<QWidget*>& own) {
+  for (QWidget* button : jobButtons) {
+    if (std::find(own.begin(), own.end(), button) != own.end()) continue;
+    greyed_.emplace_back(button, button->isEnabled());
+    button->setEnabled(false);
+  }
+}
+
+JobScope::~JobScope() {
+  for (auto& [button, wasEnabled] : greyed_)
+    if (button) button->setEnabled(wasEnabled);
 }
 
 QString ByteText(uint64_t bytes) {

@@ -40,6 +40,21 @@ class BusyScope final : public QObject {
   QPointer<QAbstractButton> cancel_;
 };
 
+// The one running job of the window, for the tabs whose work does not lock its controls through
+// a BusyScope: while it lives, every control of `jobButtons` (the start and stop buttons of all
+// tabs' long work) that is not among `own` is greyed, so that nothing of another tab looks
+// active or can change that tab's state; each gets back the state it had.
+class JobScope final {
+ public:
+  JobScope(const std::vector<QWidget*>& jobButtons, const std::vector<QWidget*>& own);
+  ~JobScope();
+  JobScope(const JobScope&) = delete;
+  JobScope& operator=(const JobScope&) = delete;
+
+ private:
+  std::vector<std::pair<QPointer<QWidget>, bool>> greyed_;
+};
+
 // Shows a snapshot on a tab's gauge and status label: with a known byte total the gauge moves by
 // bytes, else with a known item total by items, else it shows that work goes on; the label says
 // `doing`, the items (and bytes) done of the totals known, and the entry being handled.

@@ -9,6 +9,7 @@
 #include "app/QtTranslation.h"
 #include "app/Skin.h"
 #include "app/UnitMain.h"
+#include "app/WindowPlace.h"
 #include "platform/Fs.h"
 
 #if defined(ZELVO_WEB_VIEW) && !defined(_WIN32)
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
       zelvo::Services{*shell, dialogs, *registry, *volumes, *hotkeys, zelvo::fs::ProgramFolder()});
   zelvo::FormMain = &window;
   dialogs.SetOwner(&window);
-  window.move(238, 238);
+  // The defined start place, where the window fits on the screen there.
+  zelvo::PlaceOnScreen(window, QPoint(238, 238));
   window.show();
   // `zelvo FOLDER` starts on that folder.
   const QStringList arguments = QApplication::arguments();

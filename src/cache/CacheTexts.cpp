@@ -10,6 +10,10 @@ std::string RefusedLine(const std::string& browser, const std::string& reason) {
   return browser + ": 未删除 - " + reason;
 }
 
+std::string LeftLine(const std::string& label, const std::string& why) {
+  return label + ": 未清空完 - " + why;
+}
+
 std::string DeleteNoticeText(const std::vector<std::string>& refusedLines) {
   std::string text = kDeleteNotice;
   for (const std::string& line : refusedLines) text += "\n" + line;
@@ -53,12 +57,18 @@ std::string TotalText(const std::vector<FolderToEmpty>& folders) {
 
 }  // namespace
 
-std::string ConfirmEmptyText(const std::vector<FolderToEmpty>& folders) {
+std::string ConfirmEmptyText(const std::vector<FolderToEmpty>& folders,
+                             const std::vector<std::string>& skippedLines) {
   std::string text = "确定要清空下列文件夹吗? 其中的文件将被永久删除:\n";
   for (const FolderToEmpty& f : folders)
     text += "\n" + f.label + ":\n" + f.path + "\n    " + FormatThousands(f.files) + " 个文件, " +
             FormatSize(f.bytes);
-  return text + "\n\n共 " + TotalText(folders);
+  text += "\n\n共 " + TotalText(folders);
+  if (!skippedLines.empty()) {
+    text += "\n\n下列文件夹不会清空:";
+    for (const std::string& line : skippedLines) text += "\n" + line;
+  }
+  return text;
 }
 
 std::string CountedText(const std::vector<FolderToEmpty>& folders) {

@@ -17,6 +17,9 @@ inline constexpr char kDeleteNotice[] = "删除完成-点击[查看文件]-如�
 // "<browser>: 未删除 - <reason>".
 std::string RefusedLine(const std::string& browser, const std::string& reason);
 
+// One line of the closing notice for a folder that was emptied only in part, with the first
+// thing that stayed: "<label>: 未清空完 - <why>".
+std::string LeftLine(const std::string& label, const std::string& why);
 // The closing notice: the fixed sentence, then each refusal line on a line of its own.
 std::string DeleteNoticeText(const std::vector<std::string>& refusedLines);
 
@@ -35,8 +38,10 @@ struct FolderToEmpty {
 };
 
 // The question before emptying: each folder, with what it is, its number of files and their
-// size, then the total.
-std::string ConfirmEmptyText(const std::vector<FolderToEmpty>& folders);
+// size, then the total; then the rows that will be skipped (`skippedLines`, RefusedLine()), so
+// that the user knows before answering.
+std::string ConfirmEmptyText(const std::vector<FolderToEmpty>& folders,
+                             const std::vector<std::string>& skippedLines = {});
 
 // The status once the folders are counted: "统计完成: 2 个文件夹, 60 个文件, 8.6 MB".
 std::string CountedText(const std::vector<FolderToEmpty>& folders);

@@ -96,8 +96,9 @@ EmptyResult DeleteDirectory(const std::string& dir, Progress* progress) {
   fs::WalkFolder top;
   const std::string path = WithoutTrailingSeparators(dir);
   if (!holder.OpenHolderOf(path, name)) {
-    r.reason = ActionFailure("emptying", path, holder.ErrorCode());
-    r.failures.push_back(r.reason);
+    r.failures.push_back(ActionFailure(FailureAction::Emptying, path, holder.ErrorCode()));
+    r.failure = r.failures.front();
+    r.reason = r.failure.Text();
     return r;
   }
   // Its read-only, hidden and system attributes go first; its other attributes stay. The folder
@@ -105,8 +106,9 @@ EmptyResult DeleteDirectory(const std::string& dir, Progress* progress) {
   // nowhere.
   holder.ClearReadOnly(name, fs::EntryType::Directory);
   if (!top.OpenChild(holder, name)) {
-    r.reason = ActionFailure("emptying", path, top.ErrorCode());
-    r.failures.push_back(r.reason);
+    r.failures.push_back(ActionFailure(FailureAction::Emptying, path, top.ErrorCode()));
+    r.failure = r.failures.front();
+    r.reason = r.failure.Text();
     return r;
   }
   // Read-only files stay, as Windows would keep them; every folder is cleared before it is opened.
@@ -117,7 +119,10 @@ EmptyResult DeleteDirectory(const std::string& dir, Progress* progress) {
   r.left = tally.left;
   r.removed = tally.removed;
   r.failures = std::move(tally.failures);
-  if (!r.failures.empty()) r.reason = r.failures.front();
+  if (!r.failures.empty()) {
+    r.failure = r.failures.front();
+    r.reason = r.failure.Text();
+  }
   return r;
 }
 

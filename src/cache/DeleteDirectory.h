@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/Progress.h"
+#include "common/WalkFailure.h"
+#include "common/WalkFailure.h"
 
 // Emptying a browser cache folder. The folder's path is free text that the user can edit, and
 // the delete button asks no question, so a text that does not name a real cache folder is
@@ -37,9 +39,10 @@ struct EmptyResult {
   uint64_t removed = 0;                       // entries removed (files, links, folders)
   // Every entry that stayed for a reason other than being read-only (or holding a read-only
   // file), with the path and the system's reason, in the order met.
-  std::vector<std::string> failures;
-  // The first of them; "" when none.
+  std::vector<Failure> failures;
+  // The first of them as its English line; "" when none.
   std::string reason;
+  Failure failure;  // the first of them as a record, for the window's own words
 
   // True unless refused, as the cache tab has always read it.
   operator bool() const { return refusal == CacheRefusal::None; }

@@ -145,7 +145,7 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
     const bool folder = (attributes & fs::kAttrDirectory) != 0;
     const DeleteResult r = folder ? DeleteFolderTree(path, &stop) : DeleteListedFile(path, &stop);
     // Every entry that stayed, each with its reason.
-    for (const std::string& failure : r.failures) Fail(io, failure);
+    for (const Failure& failure : r.failures) Fail(io, failure.Text());
     if (!r.gone && !r.stopped) {
       ++failures;
       if (r.failures.empty()) Fail(io, "deleting '" + typed + "' failed");

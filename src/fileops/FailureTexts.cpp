@@ -8,7 +8,7 @@ std::string FailureSummary(const std::vector<std::string>& lines, std::size_t sh
     if (!text.empty()) text += '\n';
     text += lines[i];
   }
-  if (lines.size() > shown) text += "\nand " + std::to_string(lines.size() - shown) + " more";
+  if (lines.size() > shown) text += "\n……另有 " + std::to_string(lines.size() - shown) + " 项";
   return text;
 }
 

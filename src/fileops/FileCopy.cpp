@@ -11,7 +11,7 @@ FileCopyResult CopyFileToFreeName(const std::string& source, const std::string& 
   FileCopyResult result;
   const std::string into = FolderPart(base);
   auto fail = [&](int error) {
-    result.reason = CopyFailure(source, into, error);
+    KeepFirst(result.failure, result.reason, CopyFailure(source, into, error));
     return result;
   };
   fs::WalkFolder from;
@@ -36,7 +36,7 @@ FileCopyResult CopyFileToFreeName(const std::string& source, const std::string& 
       return result;
     case fs::CopyOutcome::Stopped:
       result.stopped = true;
-      result.reason = "copying '" + source + "' into '" + into + "' stopped";
+      KeepFirst(result.failure, result.reason, CopyStopped(source, into));
       return result;
     case fs::CopyOutcome::NameTaken:
       return fail(fs::kErrorIsFolder);

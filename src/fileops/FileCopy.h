@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Progress.h"
+#include "common/WalkFailure.h"
 
 namespace zelvo {
 
@@ -11,6 +12,7 @@ struct FileCopyResult {
   bool stopped = false;  // the progress asked to stop; nothing was left behind
   std::string target;    // the name the copy was made under ("" when none)
   std::string reason;    // why it was not copied, with the path and the system's reason
+  Failure failure;       // the same as a record, for the window's own words
 };
 
 // Copies the plain file `source` (a link is copied as the file it points at) under the first

@@ -38,7 +38,7 @@ class Copier {
         if (report_.stopped) return;
         if (from.ErrorCode() != 0) {
           ++report_.unreadableFolders;
-          Note(ActionFailure("reading", from_.Here(), from.ErrorCode()));
+          Note(ActionFailure(FailureAction::Reading, from_.Here(), from.ErrorCode()));
         }
         if (!Leave()) return;
         continue;
@@ -122,13 +122,13 @@ class Copier {
     auto subTarget = std::make_unique<fs::WalkFolder>();
     if (!subTarget->OpenChildUnnamed(target, name)) {
       ++report_.failedFolders;
-      Note(ActionFailure("making", to_.Of(name), subTarget->ErrorCode()));
+      Note(ActionFailure(FailureAction::Making, to_.Of(name), subTarget->ErrorCode()));
       return;
     }
     auto subSource = std::make_unique<fs::WalkFolder>();
     if (!subSource->OpenChildUnnamed(source, name)) {
       ++report_.unreadableFolders;
-      Note(ActionFailure("reading", from_.Of(name), subSource->ErrorCode()));
+      Note(ActionFailure(FailureAction::Reading, from_.Of(name), subSource->ErrorCode()));
       return;
     }
     fs::FileId id;
@@ -156,21 +156,19 @@ class Copier {
     to_.Up(done.targetMark);
     Level& up = levels_.back();
     if (up.source->IsSuspended() && !up.source->Resume(*done.source)) {
-      Note(ActionFailure("returning to", from_.Here(), up.source->ErrorCode()));
+      Note(ActionFailure(FailureAction::ReturningTo, from_.Here(), up.source->ErrorCode()));
       ++report_.unreadableFolders;
       return false;
     }
     if (up.target->IsSuspended() && !up.target->Resume(*done.target)) {
-      Note(ActionFailure("returning to", to_.Here(), up.target->ErrorCode()));
+      Note(ActionFailure(FailureAction::ReturningTo, to_.Here(), up.target->ErrorCode()));
       ++report_.failedFolders;
       return false;
     }
     return true;
   }
 
-  void Note(std::string reason) {
-    if (report_.reason.empty()) report_.reason = std::move(reason);
-  }
+  void Note(Failure failure) { KeepFirst(report_.failure, report_.reason, std::move(failure)); }
 
   const fs::FileId made_;
   PathTrail from_;
@@ -188,7 +186,7 @@ void CopyFolderTree(const std::string& source, const std::string& target, TreeCo
   fs::WalkFolder from;
   if (!from.Open(WithoutTrailingSeparators(source))) {  // nothing is created
     ++report.unreadableFolders;
-    report.reason = ActionFailure("reading", source, from.ErrorCode());
+    KeepFirst(report.failure, report.reason, ActionFailure(FailureAction::Reading, source, from.ErrorCode()));
     return;
   }
   const std::string to = WithoutTrailingSeparators(target);
@@ -197,7 +195,7 @@ void CopyFolderTree(const std::string& source, const std::string& target, TreeCo
   fs::FileId made;
   if (!into.Open(to) || !into.Id(made)) {
     ++report.failedFolders;
-    report.reason = ActionFailure("making", to, into.ErrorCode());
+    KeepFirst(report.failure, report.reason, ActionFailure(FailureAction::Making, to, into.ErrorCode()));
     return;
   }
   Copier(made, WithoutTrailingSeparators(source), to, report, progress).Run(from, into);
@@ -229,13 +227,13 @@ FolderPasteResult PasteFolder(const std::string& source, const std::string& targ
   fs::WalkFolder sourceFolder;
   if (!sourceFolder.Open(from)) {
     result.status = FolderPasteStatus::Unreadable;
-    result.report.reason = ActionFailure("reading", from, sourceFolder.ErrorCode());
+    KeepFirst(result.report.failure, result.report.reason, ActionFailure(FailureAction::Reading, from, sourceFolder.ErrorCode()));
     return result;
   }
   fs::WalkFolder into;
   if (!into.Open(WithoutTrailingSeparators(targetFolder))) {
     result.status = FolderPasteStatus::TargetUnavailable;
-    result.report.reason = CopyFailure(from, targetFolder, into.ErrorCode());
+    KeepFirst(result.report.failure, result.report.reason, CopyFailure(from, targetFolder, into.ErrorCode()));
     return result;
   }
   // The name is claimed by making the folder: an existing folder is never merged into.
@@ -251,7 +249,7 @@ FolderPasteResult PasteFolder(const std::string& source, const std::string& targ
     fs::EntryType kind = fs::EntryType::Unknown;
     if (!into.KindOf(candidate, kind) || kind != fs::EntryType::Directory || number == ~0u) {
       result.status = FolderPasteStatus::TargetUnavailable;
-      result.report.reason = CopyFailure(from, targetFolder, error);
+      KeepFirst(result.report.failure, result.report.reason, CopyFailure(from, targetFolder, error));
       return result;
     }
   }
@@ -262,7 +260,7 @@ FolderPasteResult PasteFolder(const std::string& source, const std::string& targ
   // leads nowhere.
   if (!made.OpenChild(into, claimed) || !made.Id(madeId)) {
     result.status = FolderPasteStatus::TargetUnavailable;
-    result.report.reason = ActionFailure("making", fs::JoinPath(targetFolder, claimed), made.ErrorCode());
+    KeepFirst(result.report.failure, result.report.reason, ActionFailure(FailureAction::Making, fs::JoinPath(targetFolder, claimed), made.ErrorCode()));
     return result;
   }
   Copier(madeId, from, fs::JoinPath(targetFolder, claimed), result.report, progress).Run(sourceFolder, made);

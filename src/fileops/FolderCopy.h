@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Progress.h"
+#include "common/WalkFailure.h"
 
 namespace zelvo {
 
@@ -19,6 +20,7 @@ struct TreeCopyReport {
   // The first thing that went wrong, with the path and the system's reason ("copying 'a' into
   // 'b' failed: No space left on device"); "" when nothing did.
   std::string reason;
+  Failure failure;  // the same as a record, for the window's own words
 
   // True when everything was copied.
   bool Complete() const {

@@ -13,10 +13,24 @@ namespace {
 // The delete clears read-only attributes where that is needed and removes everything it can.
 constexpr RemovalRules kDeleteRules{};
 
+RefusalKind RefusalOf(Undeletable why) {
+  switch (why) {
+    case Undeletable::DotName:
+      return RefusalKind::DotName;
+    case Undeletable::FileSystemRoot:
+      return RefusalKind::FileSystemRoot;
+    case Undeletable::Home:
+      return RefusalKind::Home;
+    default:
+      return RefusalKind::Other;
+  }
+}
+
 DeleteResult Refused(const std::string& path, Undeletable why) {
   DeleteResult r;
-  r.reason = RefusalFailure("deleting", path, UndeletableText(why));
-  r.failures.push_back(r.reason);
+  r.failures.push_back(RefusalFailure(FailureAction::Deleting, path, RefusalOf(why), UndeletableText(why)));
+  r.failure = r.failures.front();
+  r.reason = r.failure.Text();
   return r;
 }
 
@@ -27,7 +41,10 @@ DeleteResult ResultOf(RemovalTally&& tally, bool gone) {
   r.stopped = tally.stopped;
   r.removed = tally.removed;
   r.failures = std::move(tally.failures);
-  if (!gone && !r.failures.empty()) r.reason = r.failures.front();
+  if (!gone && !r.failures.empty()) {
+    r.failure = r.failures.front();
+    r.reason = r.failure.Text();
+  }
   return r;
 }
 
@@ -49,18 +66,18 @@ DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress) {
   fs::WalkFolder holder;
   std::string name;
   if (!holder.OpenHolderOf(path, name)) {
-    tally.failures.push_back(ActionFailure("deleting", path, holder.ErrorCode()));
+    tally.failures.push_back(ActionFailure(FailureAction::Deleting, path, holder.ErrorCode()));
     return ResultOf(std::move(tally), false);
   }
   fs::EntryType kind = fs::EntryType::Unknown;
   if (!holder.KindOf(name, kind)) {
-    tally.failures.push_back(ActionFailure("deleting", path, fs::LastError()));
+    tally.failures.push_back(ActionFailure(FailureAction::Deleting, path, fs::LastError()));
     return ResultOf(std::move(tally), false);
   }
   if (kind != fs::EntryType::Directory) {
     // A link loses only the link. Anything else is not a folder.
     if (kind == fs::EntryType::Link) return DeleteOneEntry(holder, name, kind, path);
-    tally.failures.push_back(ActionFailure("deleting", path, fs::kErrorNotFolder));
+    tally.failures.push_back(ActionFailure(FailureAction::Deleting, path, fs::kErrorNotFolder));
     return ResultOf(std::move(tally), false);
   }
   {
@@ -78,7 +95,7 @@ DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress) {
       if (!holder.KindOf(name, now)) return ResultOf(std::move(tally), true);
       return DeleteOneEntry(holder, name, now, path);
     } else {
-      tally.failures.push_back(ActionFailure("opening", path, top.ErrorCode()));
+      tally.failures.push_back(ActionFailure(FailureAction::Opening, path, top.ErrorCode()));
     }
   }  // closed before the folder itself is removed
   // Also tried when the folder could not be read; the folder's own attributes stay as they are.
@@ -87,7 +104,7 @@ DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress) {
     ++tally.removed;
     return ResultOf(std::move(tally), true);
   }
-  if (tally.failures.empty()) tally.failures.push_back(ActionFailure("deleting", path, fs::LastError()));
+  if (tally.failures.empty()) tally.failures.push_back(ActionFailure(FailureAction::Deleting, path, fs::LastError()));
   return ResultOf(std::move(tally), false);
 }
 
@@ -102,8 +119,9 @@ DeleteResult DeleteListedFile(const std::string& path, Progress* progress) {
     const int error = holder.ErrorCode();
     r.gone = error == fs::kErrorNotFound || error == fs::kErrorNoPath || error == fs::kErrorNotFolder;
     if (!r.gone) {
-      r.reason = ActionFailure("deleting", path, error);
-      r.failures.push_back(r.reason);
+      r.failures.push_back(ActionFailure(FailureAction::Deleting, path, error));
+      r.failure = r.failures.front();
+      r.reason = r.failure.Text();
     }
     return r;
   }
@@ -113,8 +131,9 @@ DeleteResult DeleteListedFile(const std::string& path, Progress* progress) {
     return r;
   }
   if (kind == fs::EntryType::Directory) {
-    r.reason = ActionFailure("deleting", path, fs::kErrorIsFolder);
-    r.failures.push_back(r.reason);
+    r.failures.push_back(ActionFailure(FailureAction::Deleting, path, fs::kErrorIsFolder));
+    r.failure = r.failures.front();
+    r.reason = r.failure.Text();
     return r;
   }
   return DeleteOneEntry(holder, name, kind, path);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/Progress.h"
+#include "common/WalkFailure.h"
+#include "common/WalkFailure.h"
 
 namespace zelvo {
 
@@ -15,12 +17,14 @@ struct DeleteResult {
   uint64_t removed = 0;  // entries removed inside the folder (files, links, folders), and the
                          // folder or file itself when gone
   // Every entry that stayed for a reason of its own, with its path and the system's reason
-  // ("deleting '/a/b' failed: Operation not permitted"), in the order met; the refusal, when the
+  // (as records: the English line of one is "deleting '/a/b' failed: Operation not
+  // permitted"), in the order met; the refusal, when the
   // delete was refused.
-  std::vector<std::string> failures;
+  std::vector<Failure> failures;
   // Why it is not gone: the refusal, or the first entry that could not be deleted with the
   // system's reason. "" when gone or only stopped.
   std::string reason;
+  Failure failure;  // the same as a record, for the window's own words
 
   // True when the folder is not gone but some of what it held is.
   bool Partly() const { return !gone && removed > 0; }

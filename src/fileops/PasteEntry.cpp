@@ -18,11 +18,16 @@ PasteEntryResult PasteEntry(const std::string& entry, const std::string& targetF
     r.target = pasted.target;
     r.ok = pasted.status == FolderPasteStatus::Pasted && pasted.report.Complete();
     r.stopped = pasted.status == FolderPasteStatus::Stopped;
-    r.reason =
-        r.stopped ? "copying '" + entry + "' into '" + targetFolder + "' stopped" : pasted.report.reason;
+    if (r.stopped) {
+      KeepFirst(r.failure, r.reason, CopyStopped(entry, targetFolder));
+    } else if (pasted.status == FolderPasteStatus::IntoItself) {
+      KeepFirst(r.failure, r.reason, TargetInside(entry, targetFolder));
+    } else {
+      r.reason = pasted.report.reason;
+      r.failure = pasted.report.failure;
+    }
     if (pasted.status == FolderPasteStatus::IntoItself) {
       r.status = PasteRefusedStatus(entry);
-      r.reason = "copying '" + entry + "' into '" + targetFolder + "' refused: the target lies inside it";
     } else if (!pasted.report.skippedLinks.empty()) {
       r.status = PasteLinkSkippedStatus(pasted.report.skippedLinks.front());
     }
@@ -35,6 +40,7 @@ PasteEntryResult PasteEntry(const std::string& entry, const std::string& targetF
   r.ok = copied.copied;
   r.stopped = copied.stopped;
   r.reason = copied.reason;
+  r.failure = copied.failure;
   r.target = copied.copied ? copied.target : std::string();
   r.status = PasteFileStatus(entry, copied.copied);
   return r;

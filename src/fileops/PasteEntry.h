@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Progress.h"
+#include "common/WalkFailure.h"
 
 // Pasting one entry of the copy list into a folder: the step that the paste button repeats for
 // every entry, and that zelvo-cli's copy runs for each source.
@@ -16,6 +17,7 @@ struct PasteEntryResult {
   std::string status;    // the status-line text of the outcome ("" where none is written)
   // Why it is not ok: the first failure with the path and the system's reason, or the stop.
   std::string reason;
+  Failure failure;  // the same as a record, for the window's own words
 };
 
 // Pastes `entry` into `targetFolder` (absolute, ending in the separator). An entry that ends in

@@ -8,9 +8,9 @@
 namespace zelvo {
 namespace {
 
-void Failed(RemovalTally& tally, std::string reason) {
+void Failed(RemovalTally& tally, Failure failure) {
   ++tally.left;
-  tally.failures.push_back(std::move(reason));
+  tally.failures.push_back(std::move(failure));
 }
 
 // Removes the empty sub-folder `name` of `parent`, clearing what stands in the way where it has
@@ -38,7 +38,7 @@ class Remover {
       if (!Next(folder)) {
         if (tally_.stopped) return;
         if (folder.ErrorCode() != 0)
-          Failed(tally_, ActionFailure("reading", trail_.Here(), folder.ErrorCode()));
+          Failed(tally_, ActionFailure(FailureAction::Reading, trail_.Here(), folder.ErrorCode()));
         if (!Leave()) return;
         continue;
       }
@@ -93,9 +93,9 @@ class Remover {
         if (parent.KindOf(name, now) && now != fs::EntryType::Directory)
           RemoveEntry(parent, name, now, trail_.Here(), rules_, tally_);
         else if (fs::LastError() != fs::kErrorNotFound)
-          Failed(tally_, ActionFailure("opening", trail_.Here(), error));
+          Failed(tally_, ActionFailure(FailureAction::Opening, trail_.Here(), error));
       } else if (error != fs::kErrorNotFound) {
-        Failed(tally_, ActionFailure("opening", trail_.Here(), error));
+        Failed(tally_, ActionFailure(FailureAction::Opening, trail_.Here(), error));
       }
       trail_.Up(mark);
       return;
@@ -120,7 +120,7 @@ class Remover {
     if (parent.IsSuspended() && !parent.Resume(*done.folder)) {
       const int error = parent.ErrorCode();
       trail_.Up(done.mark);
-      Failed(tally_, ActionFailure("returning to", trail_.Here(), error));
+      Failed(tally_, ActionFailure(FailureAction::ReturningTo, trail_.Here(), error));
       tally_.ended = true;
       return false;
     }
@@ -130,7 +130,7 @@ class Remover {
     } else if (const int error = RemoveFolder(parent, done.name); error == 0) {
       ++tally_.removed;
     } else {
-      Failed(tally_, ActionFailure("deleting", trail_.Here(), error));
+      Failed(tally_, ActionFailure(FailureAction::Deleting, trail_.Here(), error));
     }
     trail_.Up(done.mark);
     return true;
@@ -179,7 +179,7 @@ void RemoveEntry(fs::WalkFolder& folder, const std::string& name, fs::EntryType 
       error = fs::LastError();
     }
   }
-  Failed(tally, ActionFailure("deleting", path, error));
+  Failed(tally, ActionFailure(FailureAction::Deleting, path, error));
 }
 
 void RemoveContents(fs::WalkFolder& top, const std::string& topPath, const RemovalRules& rules,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Progress.h"
+#include "common/WalkFailure.h"
 #include "platform/Fs.h"
 
 // The walk that removes what a folder holds, shared by the delete and the cache emptying.
@@ -27,7 +28,7 @@ struct RemovalTally {
   // Every entry that stayed for a reason of its own, with its path and the system's reason, in
   // the order met ("deleting '/a/b' failed: Operation not permitted"). A read-only file kept by
   // the rules is not among them, nor a folder that stayed only because it holds what stayed.
-  std::vector<std::string> failures;
+  std::vector<Failure> failures;
   bool stopped = false;  // the progress asked to stop: what was not reached yet stays
   bool ended = false;    // the walk could not go on (a folder could not be taken up again)
 

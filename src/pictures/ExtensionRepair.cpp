@@ -100,7 +100,8 @@ RepairOutcome RepairExaminedFile(const std::string& folder, const fs::FileId& fo
       break;
     case fs::CheckedRename::Failed:
       out.result = RepairResult::Failed;
-      out.reason = fs::ErrorText(fs::LastError());
+      out.error = fs::LastError();
+      out.reason = fs::ErrorText(out.error);
       break;
   }
   return out;

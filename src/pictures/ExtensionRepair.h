@@ -36,6 +36,7 @@ struct RepairOutcome {
   RepairResult result = RepairResult::NotDue;
   std::string target;  // the new path (also when it was not reached)
   std::string reason;  // why the file kept its name
+  int error = 0;       // Failed: the system's error code
 };
 
 // Renames the file `name` of the analysed folder to name + "." + type where RepairedPath asks for

@@ -62,7 +62,10 @@ FileOutcome TypeFile(EntryRecord& entry, PictureRow& row, PicDetection detection
     // The file is marked, never renamed, and the analysis goes on; the caller reports it.
     ZELVO_LOG(Pictures, "typed as " << kTypeError << ": " << e.what());
     row.type = kTypeError;
-    if (scan.unreadable++ == 0) scan.firstError = e.what();
+    if (scan.unreadable++ == 0) {
+      scan.firstError = e.what();
+      scan.firstFailure = ActionFailure(FailureAction::Reading, row.path, e.Code());
+    }
   }
   row.bytes = entry.bytes;
   row.sizeText = FormatThousands(entry.bytes);

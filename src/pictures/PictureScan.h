@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Progress.h"
+#include "common/WalkFailure.h"
 #include "pictures/PicFileType.h"
 #include "platform/Fs.h"
 
@@ -36,6 +37,7 @@ struct PictureScan {
   bool stopped = false;    // the analysis was asked to stop before its end
   int unreadable = 0;      // files that could not be opened or read
   std::string firstError;  // "Cannot open file "<path>". <reason>" of the first of them
+  Failure firstFailure;    // the same as a record, for the window's own words
   int folderError = 0;     // errno or GetLastError() when the folder itself was not listed to its end
 
   // The text of the one error box that follows an analysis with unreadable files, "" when all

@@ -1,5 +1,6 @@
 // The About tab's web view: made only when the tab is first chosen, loading the product page on
 // every visit, and showing the program's own About page when a page cannot be loaded.
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QWebEnginePage>
@@ -11,6 +12,7 @@
 #include "app/MakerSite.h"
 #include "app/UnitMain.h"
 #include "support/FakeServices.h"
+#include "support/TempDir.h"
 
 namespace zelvo {
 namespace {
@@ -77,6 +79,57 @@ class AboutViewTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(done, kLoadTimeoutMs);
     QVERIFY(html.contains(QString::fromUtf8("Zelvo电脑文件管理辅助V1.0")));
     QVERIFY(html.contains(QStringLiteral("support@example.com")));
+  }
+
+  // A link on a page that loaded leads to a place that cannot be reached: the built-in page
+  // takes the place of the engine's error page there too.
+  void aLinkThatCannotBeReachedGivesTheBuiltInPageToo() {
+    test::TempDir dir;
+    test::WriteFile(dir / "page.html",
+                    "<html><head><title>local</title></head><body>local page</body></html>");
+    Window w;
+    AboutView* view = w.form->wb1;
+    QSignalSpy shown(view, &AboutView::PageShown);
+    view->Navigate(QUrl::fromLocalFile(QString::fromStdString(dir / "page.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() > 0, kLoadTimeoutMs);
+    QCOMPARE(shown.last().at(0).toBool(), false);
+    QCOMPARE(view->Browser()->title(), QStringLiteral("local"));
+
+    view->Browser()->page()->runJavaScript(QStringLiteral("location.href = 'http://127.0.0.1:9/elsewhere';"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() > 1, kLoadTimeoutMs);
+    QCOMPARE(shown.last().at(0).toBool(), true);
+    QVERIFY(view->ShowsBuiltInPage());
+    QCOMPARE(view->Browser()->title(), QString::fromUtf8("关于"));
+  }
+
+  // The right-click menu is the program's own: back and copy, in Chinese, each enabled only
+  // where it can do something.
+  void theRightClickMenuOffersBackAndCopyInChinese() {
+    test::TempDir dir;
+    test::WriteFile(dir / "one.html", "<html><head><title>one</title></head><body>one</body></html>");
+    test::WriteFile(dir / "two.html", "<html><head><title>two</title></head><body>two</body></html>");
+    Window w;
+    AboutView* view = w.form->wb1;
+    QSignalSpy shown(view, &AboutView::PageShown);
+    view->Navigate(QUrl::fromLocalFile(QString::fromStdString(dir / "one.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() > 0, kLoadTimeoutMs);
+    auto texts = [](QMenu* menu) {
+      QStringList list;
+      for (QAction* a : menu->actions()) list << a->text();
+      return list;
+    };
+    std::unique_ptr<QMenu> menu(view->MakeContextMenu());
+    QCOMPARE(texts(menu.get()), (QStringList{QString::fromUtf8("后退"), QString::fromUtf8("复制")}));
+    QVERIFY(!menu->actions().at(0)->isEnabled());  // nothing to go back to
+    QVERIFY(!menu->actions().at(1)->isEnabled());  // nothing selected
+    QCOMPARE(view->Browser()->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    view->Navigate(QUrl::fromLocalFile(QString::fromStdString(dir / "two.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.count() > 1, kLoadTimeoutMs);
+    menu.reset(view->MakeContextMenu());
+    QVERIFY(menu->actions().at(0)->isEnabled());
+    menu->actions().at(0)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(view->Browser()->title(), QStringLiteral("one"), kLoadTimeoutMs);
   }
 };
 

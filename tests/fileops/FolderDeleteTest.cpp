@@ -118,13 +118,15 @@ TEST(FolderDeleteTest, UndeletableEntriesStayAndTheWalkGoesOnWithTheRest) {
   EXPECT_EQ(r.removed, 23u);
   ASSERT_EQ(r.failures.size(), 2u) << r.reason;
   std::vector<std::string> named;
-  for (const std::string& failure : r.failures)
+  for (const Failure& record : r.failures) {
+    const std::string failure = record.Text();
     named.push_back(failure.find(locked1) != std::string::npos   ? "locked1"
                     : failure.find(locked2) != std::string::npos ? "locked2"
                                                                  : failure);
+  }
   std::sort(named.begin(), named.end());
   EXPECT_EQ(named, (std::vector<std::string>{"locked1", "locked2"}));
-  EXPECT_EQ(r.reason, r.failures.front());
+  EXPECT_EQ(r.reason, r.failures.front().Text());
 }
 
 // A stop between entries leaves the folder partly deleted, and the result tells how much went.

@@ -313,9 +313,10 @@ TEST(DeepTrees, DeleteEmptyingAndCopyFinishAHundredThousandLevels) {
 // ---- Entries a delete cannot remove ----
 
 // Which of `paths` a failure text names, one line each.
-std::string Named(const std::vector<std::string>& failures, const std::vector<std::string>& paths) {
+std::string Named(const std::vector<Failure>& failures, const std::vector<std::string>& paths) {
   std::vector<std::string> lines;
-  for (const std::string& f : failures) {
+  for (const Failure& record : failures) {
+    const std::string f = record.Text();
     std::string line = "unknown: " + f;
     for (const std::string& p : paths)
       if (f.find("'" + p + "'") != std::string::npos) line = p.substr(p.rfind('/') + 1);

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/BackgroundWork.h"
+#include "app/FailureWords.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
+#include "app/WorkControls.h"
 #include "cache/CacheTexts.h"
 #include "cache/DeleteDirectory.h"
 #include "cache/FolderTally.h"
@@ -39,6 +41,7 @@ struct Target {
   FolderTally before;
   FolderTally after;
   bool reached = false;  // the emptying got to it and went through it to the end
+  Failure left;          // the first thing that stayed in it, if any
 };
 
 // The reason a classic row's folder, typed by the user, may not be emptied; "" when it may.
@@ -79,6 +82,12 @@ void TFormMain::btnOpenFileClick() {
     services_.shell.Open(FoundCaches->Entries().at(static_cast<std::size_t>(row)).cache.path);
 }
 
+void TFormMain::btnCacheRefreshClick() {
+  // Not while the tab empties folders: the rows are its targets.
+  if (BackgroundWorkRunning()) return;
+  FindBrowserCachesForTab();
+}
+
 void TFormMain::btnCacheCancelClick() {
   StopBackgroundWork();
 }
@@ -100,7 +109,7 @@ void TFormMain::btnDeleteCacheFileClick() {
       refused.push_back(RefusedLine(FromQ(box->text()), why));
     else
       targets.push_back(
-          {FromQ(box->text()), dir, {browser ? browser : "", "", kKindCache, dir, {}}, {}, {}, false});
+          {FromQ(box->text()), dir, {browser ? browser : "", "", kKindCache, dir, {}}, {}, {}, false, {}});
   };
   classicRow(IEBrowser, edtIECachePath, nullptr);
   classicRow(ChromeBrowser, edtChrome, "chrome");
@@ -111,17 +120,18 @@ void TFormMain::btnDeleteCacheFileClick() {
     if (!why.empty())
       refused.push_back(RefusedLine(CacheTab::Label(cache), why));
     else
-      targets.push_back({CacheTab::Label(cache), cache.path, cache, {}, {}, false});
+      targets.push_back({CacheTab::Label(cache), cache.path, cache, {}, {}, false, {}});
   }
 
   if (!targets.empty()) {
     // The long work: counting, then (after Yes) emptying, on a worker thread with progress and
     // Cancel; the controls that could interfere wait.
     FoundCaches->StopCounting();
-    QWidget* quiet[] = {spSkinGroupBox2, CacheListView};
+    QWidget* quiet[] = {spSkinGroupBox2, CacheListView, btnCacheRefresh};
     for (QWidget* w : quiet) w->setEnabled(false);
     btnCacheCancel->setEnabled(true);
     btnCacheCancel->setFocus();
+    const JobScope job(JobButtons(), {btnDeleteCacheFile, btnCacheCancel});
     struct Restore {
       QWidget* const* widgets;
       std::size_t n;
@@ -153,7 +163,8 @@ void TFormMain::btnDeleteCacheFileClick() {
     for (const Target& t : targets) folders.push_back({t.label, t.path, t.before.files, t.before.bytes});
     CacheGauge->setValue(0);
     CacheStatus->setText(ToQ(CountedText(folders)));
-    if (!services_.dialogs.AskYesNoDefaultNo(ConfirmEmptyText(folders), kApplicationTitle)) {
+    // The rows that will be skipped are named before the user answers.
+    if (!services_.dialogs.AskYesNoDefaultNo(ConfirmEmptyText(folders, refused), kApplicationTitle)) {
       CacheGauge->setValue(0);
       CacheStatus->setText(QString::fromUtf8("没有删除任何文件"));
       FoundCaches->Refresh();
@@ -180,7 +191,7 @@ void TFormMain::btnDeleteCacheFileClick() {
         [&] {
           for (Target& t : targets) {
             if (emptying.StopRequested()) break;
-            DeleteDirectory(t.path, &emptying);
+            t.left = DeleteDirectory(t.path, &emptying).failure;
             t.reached = !emptying.StopRequested();
             t.after = TallyFolder(t.path, nullptr);
           }
@@ -191,6 +202,7 @@ void TFormMain::btnDeleteCacheFileClick() {
     for (const Target& t : targets) {
       if (t.before.bytes > t.after.bytes) freed += t.before.bytes - t.after.bytes;
       if (t.reached) ++finished;
+      if (!t.left.empty()) refused.push_back(LeftLine(t.label, FailureWords(t.left)));
     }
     FoundCaches->Refresh();
     if (emptying.StopRequested()) {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <set>
 
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
@@ -56,11 +57,17 @@ std::string CacheTab::Label(const BrowserCache& cache) {
 void CacheTab::Find(const CacheRoots& roots, QLabel* status) {
   StopCounting();
   summary_ = status;
+  // A folder found again keeps its tick.
+  std::set<std::string> ticked;
+  for (int row : TickedRows()) ticked.insert(entries_.at(static_cast<std::size_t>(row)).cache.path);
   entries_.clear();
   for (BrowserCache& cache : FindBrowserCaches(roots)) entries_.push_back({std::move(cache), {}, false, {}});
   CheckRunning();
   std::vector<Row> rows(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) rows[i].listedName = ToQ(entries_[i].cache.path);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    rows[i].listedName = ToQ(entries_[i].cache.path);
+    rows[i].checked = ticked.contains(entries_[i].cache.path);
+  }
   rows_->Reset(std::move(rows));
   for (int i = 0; i < static_cast<int>(entries_.size()); ++i) ShowRow(i);
   if (summary_) summary_->setText(QString::fromUtf8("正在统计缓存文件夹的大小..."));

@@ -34,8 +34,9 @@ class CacheTab : public QObject {
   CacheTab(RowModel* rows, QObject* parent);
   ~CacheTab() override;
 
-  // Finds the caches below `roots`, shows them unticked, and starts counting them; `status`
-  // says so, and once all are counted, how many were found and how much they hold.
+  // Finds the caches below `roots` (again: new ones appear, gone ones go, a folder found again
+  // keeps its tick), checks which browsers run, and starts counting them; `status` says so, and
+  // once all are counted, how many were found and how much they hold.
   void Find(const CacheRoots& roots, QLabel* status);
   // Looks again whether each browser runs, and counts every folder again.
   void Refresh();

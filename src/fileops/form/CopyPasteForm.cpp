@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/BackgroundWork.h"
+#include "app/FailureWords.h"
 #include "app/Logging.h"
 #include "app/QtGlue.h"
 #include "app/UnitMain.h"
@@ -89,7 +90,8 @@ void TFormMain::FileToolButton3Click() {
                 // An error while one entry is handled ends that entry only.
                 qCDebug(lcFileOps, "paste: the entry '%s' ended with an error: %s", entry.c_str(), e.what());
                 results.push_back({});
-                failures.push_back("copying '" + entry + "' into '" + targetFolder + "' failed: " + e.what());
+                failures.push_back(
+                    UnexpectedWords("把“" + entry + "”粘贴到“" + targetFolder + "”", e.what()));
               }
             }
           },
@@ -100,8 +102,8 @@ void TFormMain::FileToolButton3Click() {
     ZhuanTai->setText(before);
     for (const PasteEntryResult& result : results) {
       if (!result.status.empty()) SetStatus(ZhuanTai, result.status);
-      if (result.handled && !result.ok && !result.stopped && !result.reason.empty())
-        failures.push_back(result.reason);
+      if (result.handled && !result.ok && !result.stopped && !result.failure.empty())
+        failures.push_back(FailureWords(result.failure));
     }
     FileToolButton9Click();
     if (progress.StopRequested()) {
@@ -118,7 +120,7 @@ void TFormMain::FileToolButton3Click() {
     SetStatus(ZhuanTai, PasteFailedStatus(CopyList));
   }
   // The status line keeps its text; the reasons go into one error box.
-  if (!failures.empty()) ShowErrorBox(std::runtime_error(FailureSummary(failures)));
+  if (!failures.empty()) services_.dialogs.ShowError(FailureSummary(failures), kApplicationTitle);
 }
 
 }  // namespace zelvo

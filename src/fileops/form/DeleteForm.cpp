@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/BackgroundWork.h"
+#include "app/FailureWords.h"
 #include "app/Logging.h"
 #include "app/UnitMain.h"
 #include "app/WorkControls.h"
@@ -78,7 +79,7 @@ void TFormMain::FileToolButton4Click() {
                 partlyFolder = path;
                 partlyRemoved = r.removed;
               }
-              failures.insert(failures.end(), r.failures.begin(), r.failures.end());
+              for (const Failure& failure : r.failures) failures.push_back(FailureWords(failure));
             }
           },
           [&](const WorkSnapshot& s) {
@@ -97,7 +98,7 @@ void TFormMain::FileToolButton4Click() {
     ZhuanTai->setText(QString::fromStdString(
         DeleteStoppedStatus(deleted, selected.size() - deleted, partlyFolder, partlyRemoved)));
   // The status line keeps its text; the reasons go into one error box.
-  if (!failures.empty()) ShowErrorBox(std::runtime_error(FailureSummary(failures)));
+  if (!failures.empty()) services_.dialogs.ShowError(FailureSummary(failures), kApplicationTitle);
 }
 
 }  // namespace zelvo

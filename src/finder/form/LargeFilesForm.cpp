@@ -13,6 +13,7 @@
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
+#include "app/WorkControls.h"
 #include "browser/FileTypeIcons.h"
 #include "browser/ScanLine.h"
 #include "common/Text.h"
@@ -103,6 +104,8 @@ void TFormMain::BtnFindMaxFileClick() {
       form->btnStop->setEnabled(false);
     }
   } endOfSearch{this};
+  // The walk pumps the window's events: the other tabs' work waits until it has ended.
+  const JobScope job(JobButtons(), {BtnFindMaxFile, btnStop});
 
   const std::vector<std::string> lines = FindMaxFiles(folder, kAnyExtension, threshold);
   std::vector<Row> rows;

@@ -9,13 +9,16 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "app/BackgroundWork.h"
+#include "app/FailureWords.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
+#include "app/WorkControls.h"
 #include "browser/FileTypeIcons.h"
 #include "common/Text.h"
 #include "finder/StrFuncs.h"
@@ -65,7 +68,52 @@ std::string NameOfPath(const std::string& path) {
   return TextAfterLast(path, kPathSep);
 }
 
+// How many skipped files the repair's report names before it sums up the rest.
+constexpr std::size_t kSkippedShown = 10;
+
+// One file the repair left as it was, and why, in the report's words.
+struct Skipped {
+  std::string name;
+  std::string why;
+};
+
+// Why the repair left the file at `path` as it was, from its outcome.
+std::string SkippedWhy(const RepairOutcome& out, const std::string& path) {
+  switch (out.result) {
+    case RepairResult::TargetTaken:
+      return "已存在同名的“" + NameOfPath(out.target) + "”，不会替换它";
+    case RepairResult::Changed:
+    case RepairResult::Failed: {
+      // What stands there now, to say which change it was.
+      fs::EntryInfo now;
+      if (!fs::Stat(path, now, false)) return "分析之后它已被移走或删除";
+      if (out.result == RepairResult::Failed) return "改名失败：" + ErrorWords(out.error);
+      if (now.IsLink()) return "它现在是一个链接，链接不会被改名";
+      if (now.IsDirectory()) return "它现在是一个文件夹";
+      return "分析之后它已被另一个文件替换或改变";
+    }
+    case RepairResult::NotDue:
+    case RepairResult::Renamed:
+      break;
+  }
+  return "无法确定它的类型";
+}
+
+// The report after a repair that left files as they were: each named with why.
+std::string SkippedReport(const std::vector<Skipped>& skipped) {
+  std::string text = "以下 " + std::to_string(skipped.size()) + " 个文件没有修改后缀名：";
+  for (std::size_t i = 0; i < skipped.size() && i < kSkippedShown; ++i)
+    text += "\n" + skipped[i].name + "：" + skipped[i].why;
+  if (skipped.size() > kSkippedShown)
+    text += "\n……另有 " + std::to_string(skipped.size() - kSkippedShown) + " 个";
+  return text;
+}
+
 }  // namespace
+
+std::vector<QWidget*> TFormMain::PictureJobButtons() const {
+  return {btnFindPicType, btnBatchRename, PicCancel};
+}
 
 void TFormMain::SetPictureWorkRunning(bool running) {
   for (QWidget* w : std::initializer_list<QWidget*>{btnFindPicType, btnBatchRename, PicDirectorPath,
@@ -103,6 +151,7 @@ void TFormMain::btnFindPicTypeClick() {
   auto scan = std::make_unique<PictureScan>();
   WindowProgress progress;
   SetPictureWorkRunning(true);
+  std::optional<JobScope> job(std::in_place, JobButtons(), PictureJobButtons());
   try {
     RunInBackground(
         progress, [&] { *scan = AnalysePictureFolder(folder, {}, detection, &progress); },
@@ -111,6 +160,7 @@ void TFormMain::btnFindPicTypeClick() {
     SetPictureWorkRunning(false);
     throw;
   }
+  job.reset();
   SetPictureWorkRunning(false);
 
   std::vector<Row> rows;
@@ -127,10 +177,12 @@ void TFormMain::btnFindPicTypeClick() {
     spSkinLabel1->setText(QString::fromUtf8(kPictureHint));
   }
   const int unreadable = scan->unreadable;
-  const std::string errorText = scan->ErrorText();
+  std::string errorText = FailureWords(scan->firstFailure);
+  if (unreadable > 1)
+    errorText = std::to_string(unreadable) + " 个文件无法读取，已标为“Error”。第一个：" + errorText;
   PictureAnalysis = std::move(scan);
   // Files that could not be read are marked "Error" in their rows; one box tells of them all.
-  if (unreadable > 0) ShowErrorBox(std::runtime_error(errorText));
+  if (unreadable > 0) services_.dialogs.ShowError(errorText, kApplicationTitle);
 }
 
 void TFormMain::btnBatchRenameClick() {
@@ -146,6 +198,7 @@ void TFormMain::btnBatchRenameClick() {
   for (std::size_t i = 0; i < scan.rows.size(); ++i)
     if (!scan.rows[i].folder) scanRowOfPath.emplace(scan.rows[i].path, i);
   std::vector<PlannedRepair> plan;
+  std::vector<Skipped> skipped;  // chosen files that keep their names, with why
   for (const Row& row : PicFileListViewRows->Rows()) {
     if (row.subItems.size() <= kPathColumn || (anyTicked && !row.checked))
       continue;  // a folder row, or not chosen
@@ -153,12 +206,17 @@ void TFormMain::btnBatchRenameClick() {
     if (found == scanRowOfPath.end()) continue;
     const PictureRow& p = scan.rows[found->second];
     const std::string target = RepairedPath(p.path, p.type);
-    if (target.empty() || !p.identified || fs::Exists(target)) continue;
+    if (target.empty() || !p.identified) continue;
+    if (fs::Exists(target)) {
+      skipped.push_back({p.name, "已存在同名的“" + NameOfPath(target) + "”，不会替换它"});
+      continue;
+    }
     plan.push_back({found->second, p.name, NameOfPath(target)});
   }
   if (plan.empty()) {
     SetGauge(Gauge3, 1, 1);
     spSkinLabel1->setText(QStringLiteral("没有需要修复后缀名的文件"));
+    if (!skipped.empty()) services_.dialogs.ShowInformation(SkippedReport(skipped), kApplicationTitle);
     return;
   }
 
@@ -175,6 +233,7 @@ void TFormMain::btnBatchRenameClick() {
   progress.Total(plan.size(), 0);
   SetGauge(Gauge3, 0, plan.size());
   SetPictureWorkRunning(true);
+  std::optional<JobScope> job(std::in_place, JobButtons(), PictureJobButtons());
   try {
     RunInBackground(
         progress,
@@ -191,6 +250,7 @@ void TFormMain::btnBatchRenameClick() {
     SetPictureWorkRunning(false);
     throw;
   }
+  job.reset();
   SetPictureWorkRunning(false);
 
   // The rows follow their files, so that a second repair does not try the old paths again.
@@ -206,7 +266,8 @@ void TFormMain::btnBatchRenameClick() {
     PictureRow& p = scan.rows[plan[k].scanRow];
     const RepairOutcome& out = outcomes[k];
     if (out.result != RepairResult::Renamed) {
-      if (kept++ == 0) firstProblem = p.path + "：" + out.reason;
+      skipped.push_back({p.name, SkippedWhy(out, p.path)});
+      if (kept++ == 0) firstProblem = p.path + "：" + skipped.back().why;
       continue;
     }
     ++renamed;
@@ -229,6 +290,8 @@ void TFormMain::btnBatchRenameClick() {
   if (kept > 0) status += QStringLiteral("，%1 个未修改（%2）").arg(kept).arg(ToQ(firstProblem));
   spSkinLabel1->setText(status);
   if (notDone == 0) SetGauge(Gauge3, 1, 1);
+  // The files that kept their names are named, each with why, in one report.
+  if (!skipped.empty()) services_.dialogs.ShowInformation(SkippedReport(skipped), kApplicationTitle);
 }
 
 void TFormMain::PicFileListViewDblClick() {

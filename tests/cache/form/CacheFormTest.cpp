@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <memory>
 
 #include "app/QtDialogs.h"
@@ -17,6 +18,7 @@
 #include "cache/CacheTexts.h"
 #include "cache/FolderTally.h"
 #include "cache/form/CacheTab.h"
+#include "fileops/StubbornEntries.h"
 #include "platform/Fs.h"
 #include "support/BrowserHome.h"
 #include "support/EnvVar.h"
@@ -394,6 +396,11 @@ class CacheFormTest : public QObject {
     w.form->btnDeleteCacheFileClick();
     QCOMPARE(w.Questions().size(), size_t(1));
     QVERIFY(w.Questions()[0].find(ticked[0]) == std::string::npos);
+    // The question already says which ticked row will be skipped, and why.
+    QVERIFY2(
+        w.Questions()[0].find("\n\n下列文件夹不会清空:\nChrome Default 缓存: 未删除 - 浏览器正在运行 (进程 " +
+                              std::to_string(chrome.Pid())) != std::string::npos,
+        w.Questions()[0].c_str());
     QVERIFY(fake.Untouched(ticked[0]));
     QVERIFY(!fake.Untouched(ticked[1]));
     const std::string notice = w.Notice();
@@ -545,6 +552,75 @@ class CacheFormTest : public QObject {
     QCOMPARE(TallyFolder(big, nullptr).files, uint64_t(4000));
     QCOMPARE(w.Status(), std::string("已取消,没有删除任何文件"));
     QCOMPARE(w.Notice(), std::string());
+  }
+
+  // "刷新" and F5 look again: a cache folder made since appears, one removed goes, the sizes are
+  // counted again, a browser started since is seen running; a row found again keeps its tick.
+  void refreshFindsTheCachesAgain() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    Window w;
+    w.form->show();
+    w.form->PageControl1->setCurrentIndex(3);
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    const int rows = w.form->CacheListRows->rowCount();
+    auto rowOf = [&](const std::string& path) {
+      for (int row = 0; row < w.form->CacheListRows->rowCount(); ++row)
+        if (w.Entry(row).cache.path == path) return row;
+      return -1;
+    };
+    const test::LaidCache gone = fake.laid.at(1);
+    const test::LaidCache grown = fake.laid.at(3);
+    const std::vector<std::string> ticked =
+        w.Tick([&](const BrowserCache& c) { return c.path == grown.path; });
+    QCOMPARE(ticked.size(), size_t(1));
+    QVERIFY(rowOf(gone.path) >= 0);
+    QCOMPARE(w.Entry(rowOf(grown.path)).tally.files, uint64_t(test::BrowserHome::kFilesPerCache));
+    for (int row = 0; row < rows; ++row) QVERIFY(w.Entry(row).inUse.empty());
+
+    // Removed, grown, and Chrome started.
+    std::filesystem::remove_all(gone.path);
+    test::WriteFile(fs::JoinPath(grown.path, "new.bin"), std::string(1000, 'n'));
+    test::StandIn chrome(tmp.Path(), "chrome");
+    QTest::mouseClick(w.form->btnCacheRefresh, Qt::LeftButton);
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    QCOMPARE(w.form->CacheListRows->rowCount(), rows - 1);
+    QCOMPARE(rowOf(gone.path), -1);
+    const int grownRow = rowOf(grown.path);
+    QCOMPARE(w.Entry(grownRow).tally.files, uint64_t(test::BrowserHome::kFilesPerCache + 1));
+    QVERIFY(w.form->CacheListRows->At(grownRow).checked);
+    QCOMPARE(w.form->CacheListRows->At(grownRow).subItems.at(4), QString::fromUtf8("正在运行,不会清空"));
+    QVERIFY(!w.Entry(grownRow).inUse.empty());
+
+    // Made again: F5 on the tab finds it.
+    test::WriteFile(fs::JoinPath(gone.path, "again.bin"), "a");
+    QTest::keyClick(w.form->CacheListView, Qt::Key_F5);
+    QTRY_VERIFY(w.form->FoundCaches->AllCounted());
+    QCOMPARE(w.form->CacheListRows->rowCount(), rows);
+    QVERIFY(rowOf(gone.path) >= 0);
+    QCOMPARE(w.Entry(rowOf(gone.path)).tally.files, uint64_t(1));
+  }
+
+  // A folder that could not be emptied completely is named in the notice with the first thing
+  // that stayed, in the window's words.
+  void aFolderEmptiedOnlyInPartIsNamedWithWhy() {
+    test::TempDir tmp;
+    Cache ie(tmp, "ie");
+    const std::string kept = fs::JoinPath(ie.dir, test::Native("locked/kept.bin"));
+    test::WriteFile(kept, "k");
+    Window w;
+    w.Set(true, ie.dir, false, "");
+    {
+      test::UndeletableFile hold(kept);
+      if (!hold.Refusal().empty()) QSKIP(hold.Refusal().c_str());
+      w.form->btnDeleteCacheFileClick();
+    }
+    const std::string notice = w.Notice();
+    QVERIFY2(notice.starts_with(std::string(kDeleteNotice) + "\nInternet Explorer: 未清空完 - 删除“" + kept +
+                                "”失败："),
+             notice.c_str());
+    QVERIFY2(notice.ends_with("。"), notice.c_str());
+    QCOMPARE(test::ReadFile(kept), std::string("k"));
   }
 
   void buttonsAreWiredToTheHandlers() {

@@ -288,6 +288,10 @@ class FileOpsFormTest : public QObject {
     // The file is pasted first (listed last), then the folder is refused.
     w.Paste(dir / "sub/inner" + kPathSep);
     QCOMPARE(w.Status(), "粘贴: " + (dir / "sub") + kPathSep + " 错误!");
+    // The refusal is told in one box, in the window's words.
+    QCOMPARE(w.Errors(), std::vector<std::string>{"拒绝把“" + (dir / "sub") + kPathSep + "”复制到“" +
+                                                  (dir / "sub/inner") + kPathSep +
+                                                  "”：目标文件夹就是它本身或位于它里面。"});
     std::vector<std::string> expected = before;
     expected.push_back("f inner/other.txt = o");
     std::sort(expected.begin(), expected.end());
@@ -319,8 +323,8 @@ class FileOpsFormTest : public QObject {
     // The reason goes into one error box after the paste, naming the file.
     QCOMPARE(w.Errors().size(), std::size_t{1});
     const std::string box = w.Errors()[0];
-    QVERIFY2(box.find("'" + (dir / "a/big.bin") + "'") != std::string::npos, box.c_str());
-    QVERIFY2(box.find("No space left on device") != std::string::npos, box.c_str());
+    QCOMPARE(box,
+             "把“" + (dir / "a/big.bin") + "”复制到“" + (dir / "small") + kPathSep + "”失败：磁盘空间不足。");
   }
 
   void AMissingSourceIsSkippedSilently() {
@@ -732,11 +736,10 @@ class FileOpsFormTest : public QObject {
     }
     // One error box after each delete, naming the entry and the system's reason.
     QCOMPARE(w.Errors().size(), std::size_t{2});
-    QVERIFY2(w.Errors()[0].find("'" + (dir / "held.txt") + "'") != std::string::npos, w.Errors()[0].c_str());
-    QVERIFY2(w.Errors()[1].find("'" + (dir / "sub")) != std::string::npos, w.Errors()[1].c_str());
+    QVERIFY2(w.Errors()[0].starts_with("删除“" + (dir / "held.txt") + "”失败："), w.Errors()[0].c_str());
+    QVERIFY2(w.Errors()[1].starts_with("删除“" + (dir / "sub")), w.Errors()[1].c_str());
 #ifndef _WIN32
-    for (const std::string& box : w.Errors())
-      QVERIFY2(box.find("Operation not permitted") != std::string::npos, box.c_str());
+    for (const std::string& box : w.Errors()) QVERIFY2(box.ends_with("失败：没有权限。"), box.c_str());
 #endif
 
     QVERIFY(fs::Exists(dir / "held.txt"));
@@ -763,9 +766,9 @@ class FileOpsFormTest : public QObject {
     QCOMPARE(w.Errors().size(), std::size_t{1});
     const std::string box = w.Errors()[0];
     for (int i = 0; i < 5; ++i)
-      QVERIFY2(box.find("held" + std::to_string(i) + ".txt'") != std::string::npos, box.c_str());
+      QVERIFY2(box.find("held" + std::to_string(i) + ".txt”") != std::string::npos, box.c_str());
     QVERIFY2(box.find("held5.txt") == std::string::npos, box.c_str());
-    QVERIFY2(box.find("and 3 more") != std::string::npos, box.c_str());
+    QVERIFY2(box.find("……另有 3 项") != std::string::npos, box.c_str());
   }
 };
 

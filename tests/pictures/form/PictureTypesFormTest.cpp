@@ -1,7 +1,9 @@
 // The picture tab driven through its controls, on real temporary folders.
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -127,7 +129,8 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     QCOMPARE(RowNamed(form->PicFileListViewRows, QStringLiteral("one"))->subItems[2], QStringLiteral("None"));
     QCOMPARE(World().dialogs.shown.size(), std::size_t{1});
     const std::string& text = World().dialogs.shown[0].text;
-    QVERIFY2(text.rfind("Cannot open file \"" + (dir / "broken") + "\". ", 0) == 0, text.c_str());
+    // In the window's words: the file and the system's reason.
+    QCOMPARE(text, "读取“" + (dir / "broken") + "”失败：找不到该文件或文件夹。");
     QCOMPARE(World().dialogs.shown[0].caption, std::string(kApplicationTitle));
 
     // The repair never touches the unreadable file's row.
@@ -172,9 +175,62 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     QCOMPARE(form->PicFileListViewRows->Rows().size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
       QCOMPARE(form->PicFileListViewRows->Rows()[i].subItems, before[i].subItems);
-    // One question before the first repair; the second had nothing to ask about.
-    QCOMPARE(World().dialogs.shown.size(), std::size_t{1});
+    // One question before the first repair; the second had nothing to ask about. Each repair
+    // then names the file it left as it was, with why.
+    QCOMPARE(World().dialogs.shown.size(), std::size_t{3});
     QCOMPARE(World().dialogs.shown[0].kind, std::string("question"));
+    for (std::size_t i : {1u, 2u}) {
+      QCOMPARE(World().dialogs.shown[i].kind, std::string("information"));
+      QCOMPARE(World().dialogs.shown[i].text,
+               std::string("以下 1 个文件没有修改后缀名：\ntaken：已存在同名的“taken.jpg”，不会替换它"));
+    }
+  }
+
+  // Files that changed between the analysis and the repair keep their names, and the report
+  // names each with what it is now: a link, a folder, another file, or gone; the system's
+  // refusal in its Chinese words.
+  void theRepairReportNamesEverySkippedFileWithWhy() {
+    TempDir dir;
+    for (const char* name : {"keep", "tolink", "tofolder", "replaced", "gone", "taken"})
+      WriteFile(dir / name, kJpeg);
+    WriteFile(dir / "elsewhere", kJpeg);
+    Analyse(dir.Slash());
+    // Changed after the analysis.
+    QVERIFY(fs::DeleteFile(dir / "tolink"));
+    if (!fs::CreateSymlink(dir / "elsewhere", dir / "tolink", false))
+      QSKIP("symbolic links are refused here");
+    QVERIFY(fs::DeleteFile(dir / "tofolder"));
+    test::MakeDirs(dir / "tofolder");
+    // Another file made while the first still stands, so that it cannot take over its identity.
+    WriteFile(dir / "elsewhere2", kJpeg);
+    QVERIFY(fs::DeleteFile(dir / "replaced"));
+    QVERIFY(fs::MoveFile(dir / "elsewhere2", dir / "replaced"));
+    QVERIFY(fs::DeleteFile(dir / "gone"));
+    WriteFile(dir / "taken.jpg", "someone else's");
+    const Row* elsewhere = RowNamed(form->PicFileListViewRows, QStringLiteral("elsewhere"));
+    QVERIFY(elsewhere);
+    // Only the rows of this test's files (not "elsewhere") are chosen.
+    for (int i = 0; i < form->PicFileListViewRows->rowCount(); ++i)
+      form->PicFileListViewRows->At(i).checked =
+          form->PicFileListViewRows->At(i).caption != QStringLiteral("elsewhere");
+    form->btnBatchRename->click();
+
+    QVERIFY(fs::Exists(dir / "keep.jpg"));
+    QCOMPARE(ReadFile(dir / "taken.jpg"), std::string("someone else's"));
+    QVERIFY(fs::Exists(dir / "tolink") && !fs::Exists(dir / "tolink.jpg"));
+    QVERIFY(!fs::Exists(dir / "tofolder.jpg") && !fs::Exists(dir / "replaced.jpg"));
+    QCOMPARE(World().dialogs.shown.size(), std::size_t{2});
+    const std::string report = World().dialogs.shown[1].text;
+    QCOMPARE(World().dialogs.shown[1].kind, std::string("information"));
+    for (const char* line :
+         {"\ntaken：已存在同名的“taken.jpg”，不会替换它", "\ntolink：它现在是一个链接，链接不会被改名",
+          "\ntofolder：它现在是一个文件夹", "\nreplaced：分析之后它已被另一个文件替换或改变",
+          "\ngone：分析之后它已被移走或删除"})
+      QVERIFY2(report.find(line) != std::string::npos, report.c_str());
+    QVERIFY2(report.starts_with("以下 5 个文件没有修改后缀名："), report.c_str());
+    QVERIFY2(report.find("keep") == std::string::npos, report.c_str());
+    QVERIFY2(form->spSkinLabel1->text().startsWith(QStringLiteral("修复完成：已修改 1 个文件，4 个未修改")),
+             qPrintable(form->spSkinLabel1->text()));
   }
 
   void doubleClickAppendsTheCaption() {
@@ -346,6 +402,67 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
         QCOMPARE(CountEntriesEndingIn(dir.Path(), ".jpg"), did);
       }
     }
+  }
+
+  // Space ticks the selected rows (and clears them when all are ticked); the row menu ticks or
+  // clears them all; the repair then takes the ticked rows.
+  void spaceAndTheRowMenuTickTheRows() {
+    TempDir dir;
+    for (const char* name : {"a", "b", "c", "d"}) WriteFile(dir / name, kJpeg);
+    Analyse(dir.Slash());
+    QCOMPARE(form->PicFileListViewRows->rowCount(), 4);
+    auto ticked = [&] {
+      QStringList names;
+      for (const Row& row : form->PicFileListViewRows->Rows())
+        if (row.checked) names << row.caption;
+      names.sort();
+      return names;
+    };
+    auto select = [&](std::initializer_list<const char*> names) {
+      form->PicFileListView->clearSelection();
+      for (int i = 0; i < form->PicFileListViewRows->rowCount(); ++i)
+        for (const char* name : names)
+          if (form->PicFileListViewRows->At(i).caption == QString::fromUtf8(name))
+            form->PicFileListView->selectionModel()->select(
+                form->PicFileListViewRows->index(i, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    form->PicFileListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    select({"b", "c"});
+    QTest::keyClick(form->PicFileListView, Qt::Key_Space);
+    QCOMPARE(ticked(), (QStringList{"b", "c"}));
+    select({"c", "d"});  // not all ticked: both get ticks
+    QTest::keyClick(form->PicFileListView, Qt::Key_Space);
+    QCOMPARE(ticked(), (QStringList{"b", "c", "d"}));
+    QTest::keyClick(form->PicFileListView, Qt::Key_Space);  // all ticked: cleared
+    QCOMPARE(ticked(), (QStringList{"b"}));
+
+    // The row menu: all, then none, then all again, and the repair takes them all.
+    // The menu of the row of "a" (a selected row keeps the selection).
+    auto menuAction = [&](const QString& text) {
+      int rowA = 0;
+      while (form->PicFileListViewRows->At(rowA).caption != QStringLiteral("a")) ++rowA;
+      const QPoint at = form->PicFileListView->visualRect(form->PicFileListViewRows->index(rowA, 0)).center();
+      std::unique_ptr<QMenu> menu(form->RowMenu(form->PicFileListView, at));
+      QVERIFY(menu);
+      for (QAction* action : menu->actions())
+        if (action->text() == text) {
+          action->trigger();
+          return;
+        }
+      QFAIL(qPrintable(text + " is not in the menu"));
+    };
+    form->show();
+    menuAction(QString::fromUtf8("全部勾选"));
+    QCOMPARE(ticked(), (QStringList{"a", "b", "c", "d"}));
+    menuAction(QString::fromUtf8("全部不勾选"));
+    QCOMPARE(ticked(), QStringList{});
+    select({"a"});
+    menuAction(QString::fromUtf8("勾选选中的行\tSpace"));
+    QCOMPARE(ticked(), QStringList{"a"});
+    form->btnBatchRename->click();
+    QVERIFY(fs::Exists(dir / "a.jpg"));
+    QVERIFY(fs::Exists(dir / "b") && fs::Exists(dir / "c") && fs::Exists(dir / "d"));
   }
 
   void emptyEditOrMissingFolderGivesNoRows() {
