@@ -46,9 +46,11 @@ int RunCaches(const std::vector<std::string>& words, Io& io) {
                     .Text()
              << '\n';
     } else {
-      io.out << cache.browser << (cache.profile.empty() ? "" : " " + cache.profile) << " " << cache.kind
-             << ": " << ShownOut(io, cache.path) << " (" << tally.files << " files, " << tally.bytes
-             << " bytes)" << (inUse.empty() ? "" : " - " + inUse) << '\n';
+      // Profile names come from the browsers' own files: shown escaped on a terminal, as paths are.
+      io.out << ShownOut(io, cache.browser + (cache.profile.empty() ? "" : " " + cache.profile) + " " +
+                                 cache.kind + ": " + cache.path)
+             << " (" << tally.files << " files, " << tally.bytes << " bytes)"
+             << ShownOut(io, inUse.empty() ? "" : " - " + inUse) << '\n';
     }
   }
   return kExitDone;

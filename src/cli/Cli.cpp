@@ -20,7 +20,11 @@ void ProgramUsage(std::ostream& os) {
         "Commands:\n";
   for (const Command& c : AllCommands()) os << "  " << c.usage << "\n      " << c.help << "\n";
   os << "\nRun 'zelvo-cli COMMAND --help' for one command.\n"
-        "After '--' every word is a path.\n"
+        "After '--' every word is a path; path words are taken exactly, blanks included.\n"
+        "With --json, a name or path that is not valid UTF-8 comes with U+FFFD in it and, beside it,\n"
+        "name_bytes / path_bytes / target_bytes: its exact bytes in base64.\n"
+        "On a terminal, control characters in names are shown escaped (\\n, \\t, \\x1b, ...);\n"
+        "into a file or pipe the bytes go out exactly. Output that cannot be written is a failure.\n"
         "Exit codes: 0 done, 1 the job failed, 2 wrong usage, 130 stopped by Ctrl+C (SIGINT),\n"
         "143 stopped by SIGTERM.\n";
 }

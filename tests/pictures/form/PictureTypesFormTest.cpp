@@ -12,6 +12,10 @@
 #include <QtTest>
 #include <cstdio>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "app/BackgroundWork.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
@@ -137,6 +141,42 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     form->btnBatchRename->click();
     QCOMPARE(RowNamed(form->PicFileListViewRows, QStringLiteral("broken"))->subItems[3], ToQ(dir / "broken"));
     QVERIFY(fs::Exists(dir / "good.jpg"));
+  }
+
+  // A FIFO with no writer, a socket and links to devices and to the FIFO are never opened: the
+  // analysis ends, their rows say "Error" and the one box gives the reason; names holding line
+  // breaks are typed and repaired like the others.
+  void specialEntriesAreErrorsAndLineBreaksAreNames() {
+#ifdef _WIN32
+    QSKIP("FIFOs, sockets, device links and line breaks in names are POSIX things");
+#else
+    TempDir dir;
+    WriteFile(dir / "photo", kJpeg);
+    WriteFile(dir / "two\r\nlines", kJpeg);
+    WriteFile(dir / "new\nline", kJpeg);
+    QVERIFY(mkfifo((dir / "fifo").c_str(), 0644) == 0);
+    for (const auto& [link, target] : {std::pair<const char*, std::string>{"to-zero", "/dev/zero"},
+                                       {"to-null", "/dev/null"},
+                                       {"to-fifo", dir / "fifo"}})
+      QVERIFY(fs::CreateSymlink(target, dir / link, false));
+    Analyse(dir.Slash());
+    QCOMPARE(form->PicFileListViewRows->rowCount(), 7);
+    for (const char* special : {"fifo", "to-zero", "to-null", "to-fifo"})
+      QCOMPARE(RowNamed(form->PicFileListViewRows, QString::fromUtf8(special))->subItems[2],
+               QStringLiteral("Error"));
+    for (const char* name : {"photo", "two\r\nlines", "new\nline"})
+      QCOMPARE(RowNamed(form->PicFileListViewRows, QString::fromUtf8(name))->subItems[2],
+               QStringLiteral("jpg"));
+    QCOMPARE(World().dialogs.shown.size(), std::size_t{1});
+    const std::string& text = World().dialogs.shown[0].text;
+    QVERIFY2(text.rfind("4 files could not be read. Cannot open file \"", 0) == 0, text.c_str());
+    QVERIFY2(text.find("Not a regular file; it is not read.") != std::string::npos, text.c_str());
+    form->btnBatchRename->click();
+    QVERIFY(fs::Exists(dir / "two\r\nlines.jpg"));
+    QVERIFY(fs::Exists(dir / "new\nline.jpg"));
+    QVERIFY(fs::Exists(dir / "photo.jpg"));
+    QVERIFY(!fs::Exists(dir / "to-zero.jpg") && !fs::Exists(dir / "fifo.jpg"));
+#endif
   }
 
   void repairRenamesAndTheRowsFollow() {
