@@ -12,31 +12,24 @@
 namespace zelvo {
 namespace {
 
-bool SamePath(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-#ifdef _WIN32
-  // Windows compares names without letter case.
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+// The refusal of emptying for a place that may not be deleted.
+CacheRefusal PlaceRefusal(Undeletable place) {
+  switch (place) {
+    case Undeletable::FileSystemRoot:
+      return CacheRefusal::VolumeRoot;
+    case Undeletable::Home:
+      return CacheRefusal::Home;
+    case Undeletable::StandardFolder:
+      return CacheRefusal::StandardFolder;
+    case Undeletable::SystemFolder:
+      return CacheRefusal::SystemFolder;
+    case Undeletable::KeptFolder:
+      return CacheRefusal::KeptFolder;
+    case Undeletable::None:
+      return CacheRefusal::None;
+    default:
+      return CacheRefusal::Unknown;
   }
-  return true;
-#else
-  return a == b;
-#endif
-}
-
-// True when `folder` is `path` or a folder above it.
-bool IsSameOrAbove(const std::string& folder, const std::string& path) {
-  if (SamePath(folder, path)) return true;
-  std::string prefix = folder;
-  if (prefix.empty() || !IsPathSeparator(prefix.back())) prefix.push_back(kPathSep);
-  return path.size() > prefix.size() && SamePath(prefix, path.substr(0, prefix.size()));
-}
-
-std::string Resolved(const std::string& path) {
-  std::string real;
-  return fs::RealPath(path, real) ? real : path;
 }
 
 }  // namespace
@@ -53,13 +46,9 @@ CacheRefusal WhyRefused(const std::string& dir) {
     return CacheRefusal::IsLink;
   if (attributes == fs::kInvalidAttributes || !(attributes & fs::kAttrDirectory) || !fs::IsDirectory(path))
     return CacheRefusal::NoSuchFolder;
-  const std::string real = Resolved(path);
-  if (place == Undeletable::FileSystemRoot || IsVolumeRoot(path) || IsVolumeRoot(real))
-    return CacheRefusal::VolumeRoot;
-  const std::string home = fs::HomeFolder();
-  if (place == Undeletable::Home ||
-      (!home.empty() && (IsSameOrAbove(real, Resolved(home)) || IsSameOrAbove(path, home))))
-    return CacheRefusal::Home;
+  if (const CacheRefusal refusal = PlaceRefusal(place); refusal != CacheRefusal::None) return refusal;
+  // A drive's root that the places above did not tell (a volume reached through a folder).
+  if (IsVolumeRoot(path)) return CacheRefusal::VolumeRoot;
   return CacheRefusal::None;
 }
 
@@ -83,6 +72,14 @@ std::string RefusalText(CacheRefusal refusal) {
       return "不能清空用户主文件夹或它的上级文件夹";
     case CacheRefusal::DotName:
       return "路径以 . 或 .. 结尾,不会清空";
+    case CacheRefusal::StandardFolder:
+      return UnemptiableText(Undeletable::StandardFolder);
+    case CacheRefusal::SystemFolder:
+      return UnemptiableText(Undeletable::SystemFolder);
+    case CacheRefusal::KeptFolder:
+      return UnemptiableText(Undeletable::KeptFolder);
+    case CacheRefusal::Unknown:
+      return UnemptiableText(Undeletable::Unknown);
   }
   return {};
 }
@@ -101,16 +98,31 @@ EmptyResult DeleteDirectory(const std::string& dir, Progress* progress) {
     r.reason = r.failure.Text();
     return r;
   }
-  // Its read-only, hidden and system attributes go first; its other attributes stay. The folder
-  // is changed and opened without following a link, so a link put in its place meanwhile leads
-  // nowhere.
-  holder.ClearReadOnly(name, fs::EntryType::Directory);
+  // The folder is opened without following a link, so a link put in its place meanwhile leads
+  // nowhere. Where it cannot be opened as it is, its read-only, hidden and system attributes are
+  // cleared first (through its own handle) and it is tried once more.
+  bool cleared = false;
   if (!top.OpenChild(holder, name)) {
-    r.failures.push_back(ActionFailure(FailureAction::Emptying, path, top.ErrorCode()));
-    r.failure = r.failures.front();
-    r.reason = r.failure.Text();
+    cleared = holder.ClearReadOnly(name, fs::EntryType::Directory);
+    if (!cleared || !top.OpenChild(holder, name)) {
+      r.failures.push_back(ActionFailure(FailureAction::Emptying, path, top.ErrorCode()));
+      r.failure = r.failures.front();
+      r.reason = r.failure.Text();
+      return r;
+    }
+  }
+  // The folder now held is asked about again, by its own identity: a folder on the way swapped
+  // for a link since the first answer leads nowhere else.
+  fs::FileId held;
+  const Undeletable place = top.Id(held) ? WhyNotDeletableHeld(path, held) : Undeletable::Unknown;
+  if (place != Undeletable::None) {
+    r.refusal = PlaceRefusal(place);
+    if (r.refusal == CacheRefusal::None) r.refusal = CacheRefusal::Unknown;
     return r;
   }
+  // Only once it is known to be a folder that may be emptied: its read-only, hidden and system
+  // attributes go first; its other attributes stay.
+  if (!cleared) holder.ClearReadOnly(name, fs::EntryType::Directory);
   // Read-only files stay, as Windows would keep them; every folder is cleared before it is opened.
   constexpr RemovalRules kEmptyingRules{.keepReadOnlyFiles = true, .clearFoldersFirst = true};
   RemovalTally tally;

@@ -88,6 +88,21 @@ struct Cache {
   std::string dir;
 };
 
+// A folder typed into a classic row is emptied only inside the user's home folder: the test's
+// folder stands for it.
+struct HomeAt {
+  explicit HomeAt(const std::string& folder)
+      : variable(
+#ifdef _WIN32
+            "USERPROFILE",
+#else
+            "HOME",
+#endif
+            folder) {
+  }
+  test::EnvVar variable;
+};
+
 // The cache finder pointed at a fake home (the environment the window reads when it is shown).
 struct FakeHome {
   explicit FakeHome(const test::TempDir& tmp)
@@ -161,6 +176,7 @@ class CacheFormTest : public QObject {
 
   void deleteWithNeitherBoxCheckedShowsTheNoticeAndDeletesNothing() {
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     Cache ie(tmp, "ie"), chrome(tmp, "chrome");
     Window w;
     w.Set(false, ie.dir, false, chrome.dir);
@@ -177,6 +193,7 @@ class CacheFormTest : public QObject {
     const struct { bool ie, chrome; } cases[] = {{true, false}, {false, true}, {true, true}};
     for (const auto& c : cases) {
       test::TempDir tmp;
+      const HomeAt home(tmp.Path());
       Cache ie(tmp, "ie"), chrome(tmp, "chrome");
       Window w;
       w.Set(c.ie, ie.dir, c.chrome, chrome.dir);
@@ -195,6 +212,7 @@ class CacheFormTest : public QObject {
   void deletePassesTheTextWithItsBlanks() {
     // " <folder>" is not an absolute path as it stands: refused, with the reason on its own line.
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     Cache ie(tmp, "ie");
     Window w;
     w.Set(true, " " + ie.dir + " ", false, "");
@@ -207,6 +225,7 @@ class CacheFormTest : public QObject {
 
   void eachRefusedBrowserGetsALineInternetExplorerFirst() {
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     Window w;
     w.Set(true, "", true, kChromeNotFound);
     w.form->btnDeleteCacheFileClick();
@@ -226,6 +245,7 @@ class CacheFormTest : public QObject {
 
   void confirmationNamesEachFolderWithItsFilesAndSize() {
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     Cache ie(tmp, "ie"), chrome(tmp, "chrome");
     test::WriteFile(tmp / "chrome/big.bin", std::string(2048, 'b'));
     Window w;
@@ -245,7 +265,7 @@ class CacheFormTest : public QObject {
   void answeringNoDeletesNothing() {
     test::TempDir tmp;
     FakeHome fake(tmp);
-    Cache ie(tmp, "ie");
+    Cache ie(tmp, "fake/home/ie");  // inside the home folder
     Window w;
     w.form->FindBrowserCachesForTab();
     QTRY_VERIFY(w.form->FoundCaches->AllCounted());
@@ -283,6 +303,8 @@ class CacheFormTest : public QObject {
     const std::string home = tmp / "home";
     test::WriteFile(tmp / "home/Desktop/keep.txt", "k");
     test::WriteFile(tmp / "prog/bin/zelvo", "z");
+    test::WriteFile(tmp / "home/.ssh/id", "secret");
+    test::WriteFile(tmp / "outside/keep.txt", "k");
     test::EnvVar homeVar(
 #ifdef _WIN32
         "USERPROFILE",
@@ -296,15 +318,17 @@ class CacheFormTest : public QObject {
     } cases[] = {
         {home, "不能清空用户主文件夹或它的上级文件夹"},
         {tmp.Path(), "不能清空用户主文件夹或它的上级文件夹"},
-        {tmp / "home/Desktop", "不能清空用户的标准文件夹或它的上级文件夹: "},
-        {tmp / "prog", "不能清空本程序所在的文件夹或它的上级文件夹"},
-        {tmp / "prog/bin", "不能清空本程序所在的文件夹或它的上级文件夹"},
+        {tmp / "home/Desktop", "不能清空用户的标准文件夹或它的上级文件夹"},
+        {tmp / "home/.ssh", "不能清空存放密钥、设置或浏览器配置的文件夹或它的上级文件夹"},
+        {tmp / "outside", "只能清空本程序找到的缓存文件夹或用户主文件夹中的文件夹"},
+        {tmp / "prog", "不能清空系统或软件的文件夹、本程序所在的文件夹或它们的上级文件夹"},
+        {tmp / "prog/bin", "不能清空系统或软件的文件夹、本程序所在的文件夹或它们的上级文件夹"},
 #ifdef _WIN32
         {"C:\\", "不能清空磁盘或文件系统的根目录"},
 #else
         {"/", "不能清空磁盘或文件系统的根目录"},
-        {"/usr", "不能清空系统文件夹或它的上级文件夹: /usr"},
-        {"/etc/", "不能清空系统文件夹或它的上级文件夹: /etc"},
+        {"/usr", "不能清空系统文件夹或其中的文件夹"},
+        {"/etc/", "不能清空系统文件夹或其中的文件夹"},
 #endif
     };
     for (const auto& c : cases) {
@@ -318,6 +342,8 @@ class CacheFormTest : public QObject {
     }
     QCOMPARE(test::ReadFile(tmp / "home/Desktop/keep.txt"), std::string("k"));
     QCOMPARE(test::ReadFile(tmp / "prog/bin/zelvo"), std::string("z"));
+    QCOMPARE(test::ReadFile(tmp / "home/.ssh/id"), std::string("secret"));
+    QCOMPARE(test::ReadFile(tmp / "outside/keep.txt"), std::string("k"));
   }
 
   // The list: every cache found, unticked, counted; the ticked rows are emptied after the two
@@ -325,7 +351,7 @@ class CacheFormTest : public QObject {
   void tickedRowsAreEmptiedAndTheFreedSpaceIsShown() {
     test::TempDir tmp;
     FakeHome fake(tmp);
-    Cache ie(tmp, "ie");
+    Cache ie(tmp, "fake/home/ie");  // inside the home folder
     Window w;
     w.form->show();  // FormShow finds the caches
     QTRY_VERIFY(w.form->FoundCaches->AllCounted());
@@ -411,7 +437,7 @@ class CacheFormTest : public QObject {
 
     // The classic Chrome row is not emptied while Chrome runs either.
     w.world.dialogs.shown.clear();
-    Cache classic(tmp, "classic");
+    Cache classic(tmp, "fake/home/classic");
     w.Tick([](const BrowserCache&) { return false; });
     for (int row = 0; row < w.form->CacheListRows->rowCount(); ++row)
       w.form->CacheListRows->setData(w.form->CacheListRows->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
@@ -508,6 +534,7 @@ class CacheFormTest : public QObject {
     } cases[] = {{"button", false}, {"Esc", true}};
     for (const auto& c : cases) {
       test::TempDir tmp;
+      const HomeAt home(tmp.Path());
       const std::string big = ManyFiles(tmp, "big");
       Cache chrome(tmp, "chrome");
       test::WriteFile(tmp / "outside.txt", "outside");
@@ -543,6 +570,7 @@ class CacheFormTest : public QObject {
   // Cancel while the folders are counted: no question, nothing deleted.
   void cancelDuringCountingDeletesNothing() {
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     const std::string big = ManyFiles(tmp, "big");
     Window w;
     w.Set(true, big, false, "");
@@ -625,6 +653,7 @@ class CacheFormTest : public QObject {
 
   void buttonsAreWiredToTheHandlers() {
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     Cache ie(tmp, "ie");
     Window w;
     w.form->show();  // FormShow fills the edits; set them afterwards
