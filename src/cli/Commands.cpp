@@ -27,6 +27,11 @@ const std::vector<Command>& AllCommands() {
        "Deletes files and folders with everything in them, as the file manager does; a link loses only "
        "itself.",
        RunDelete},
+      {"trash", "trash PATH...",
+       "Moves files and folders to the trash (the freedesktop.org trash of their file system; the Recycle "
+       "Bin on Windows), from where they can be restored; a link goes as the link. Refuses what delete "
+       "refuses; where no trash can take a path it says so and leaves it: 'delete' removes it for good.",
+       RunTrash},
       {"caches", "caches [--json]",
        "Shows the Internet Explorer and Chrome cache folders of the current user from the registry, then "
        "every cache folder of Chrome, Chromium, Edge, Brave, Vivaldi, Opera and Firefox found, each with "

@@ -26,4 +26,8 @@ std::string DeleteFolderStatus(const std::string& path, bool gone) {
   return gone ? "删除文件夹:" + path + " 成功! " : "删除文件夹:" + path + "\" 失败!";
 }
 
+std::string TrashStatus(const std::string& path, bool trashed) {
+  return "移到回收站: " + path + (trashed ? " 成功" : " 失败!");
+}
+
 }  // namespace zelvo

@@ -27,4 +27,7 @@ std::string DeleteFileStatus(const std::string& path, bool gone);
 // "删除文件夹:<path> 成功! " or "删除文件夹:<path>" 失败!" (with its lone double quote).
 std::string DeleteFolderStatus(const std::string& path, bool gone);
 
+// "移到回收站: <path> 成功" or "移到回收站: <path> 失败!".
+std::string TrashStatus(const std::string& path, bool trashed);
+
 }  // namespace zelvo
