@@ -97,7 +97,8 @@ QMenu* TFormMain::RowMenu(QTableView* view, const QPoint& pos) {
     menu->addSeparator();
     add("复制\tCtrl+C", [this] { FileToolButton2Click(); });
     add("粘贴\tCtrl+V", [this] { FileToolButton3Click(); });
-    add("删除\tDelete", [this] { FileToolButton4Click(); });
+    add("移到回收站\tDelete", [this] { FileToolButton4Click(); });
+    add("删除\tShift+Delete", [this] { DeleteForGoodClick(); });
     return menu;
   }
   const std::string path = RowPath(view, index.row());
@@ -117,6 +118,7 @@ void TFormMain::ConnectKeysAndMenus() {
   const QKeyCombination ctrlC(Qt::ControlModifier, Qt::Key_C);
   const QKeyCombination ctrlV(Qt::ControlModifier, Qt::Key_V);
   const QKeyCombination ctrlA(Qt::ControlModifier, Qt::Key_A);
+  const QKeyCombination shiftDelete(Qt::ShiftModifier, Qt::Key_Delete);
 
   (new KeyActions(ListView1))
       ->Bind(Qt::Key_Return, guarded(&TFormMain::ListView1DblClick))
@@ -124,6 +126,7 @@ void TFormMain::ConnectKeysAndMenus() {
       .Bind(altUp, guarded(&TFormMain::FileToolButton1Click))
       .Bind(Qt::Key_F5, guarded(&TFormMain::FileToolButton9Click))
       .Bind(Qt::Key_Delete, guarded(&TFormMain::FileToolButton4Click))
+      .Bind(shiftDelete, guarded(&TFormMain::DeleteForGoodClick))
       .Bind(ctrlC, guarded(&TFormMain::FileToolButton2Click))
       .Bind(ctrlV, guarded(&TFormMain::FileToolButton3Click))
       .Bind(ctrlA, [this] { ListView1->selectAll(); });

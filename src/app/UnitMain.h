@@ -28,6 +28,7 @@ namespace zelvo {
 class CacheTab;
 class RowModel;
 struct PictureScan;
+struct DoomedEntry;
 struct WorkSnapshot;
 class THotKeySpy;
 class SidePanel;
@@ -59,7 +60,8 @@ class TFormMain : public QWidget, public HotKeyOwner {
   void FileToolButton9Click();  // refresh
   void FileToolButton2Click();  // copy
   void FileToolButton3Click();  // paste
-  void FileToolButton4Click();  // delete
+  void FileToolButton4Click();  // delete: to the trash
+  void DeleteForGoodClick();    // Shift+Delete: delete for good
 
   void BtnFindMaxFileClick();
   void btnStopClick();
@@ -239,6 +241,10 @@ class TFormMain : public QWidget, public HotKeyOwner {
   // The scan text of a folder, read on a worker thread while the window stays alive; `stopped`
   // tells whether Cancel or Esc stopped it part way.
   std::string ReadFolder(const std::string& path, bool* stopped);
+  // The selected rows to the trash or for good, after the question; then what no trash could
+  // take, for good once the user agrees. `before` is the status text to come back to.
+  void RemoveSelectedRows(bool toTrash);
+  void RemoveEntries(const std::vector<DoomedEntry>& doomed, bool toTrash, const QString& before);
   std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
 
   Services services_;
