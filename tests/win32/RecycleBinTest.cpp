@@ -24,10 +24,12 @@ using test::WriteFile;
 std::string HostTrash() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (!data || data[0] != '/') return {};
-  std::string path = std::string("Z:") + data + "/Trash";
-  for (char& c : path)
+  std::string home = std::string("Z:") + data;
+  for (char& c : home)
     if (c == '/') c = '\\';
-  return path;
+  // Wine cancels the move when the folder that holds the trash is missing: it is made here.
+  fs::CreateDirectories(home);
+  return home + "\\Trash";
 }
 
 // A name of this run only: the temporary folder's own name in it.
