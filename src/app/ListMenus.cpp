@@ -14,6 +14,7 @@
 
 #include "app/BackgroundWork.h"
 #include "app/KeyActions.h"
+#include "app/ListTicks.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
@@ -107,6 +108,18 @@ QMenu* TFormMain::RowMenu(QTableView* view, const QPoint& pos) {
     services_.shell.Open(FolderPart(WithoutTrailingSeparators(path)));
   })->setEnabled(!path.empty());
   add("复制路径\tCtrl+C", [this, view] { CopySelectedPaths(view); })->setEnabled(!path.empty());
+  menu->addSeparator();
+  auto* rows = static_cast<RowModel*>(view->model());
+  add("勾选全部\tCtrl+T", [rows] { rows->SetAllChecked(true); });
+  add("全部不勾选\tCtrl+Shift+T", [rows] { rows->SetAllChecked(false); });
+  if (view == MaxFilelist) {
+    menu->addSeparator();
+    add("移到回收站\tDelete", [this] { FoundFilesToTrashClick(); });
+    add("删除\tShift+Delete", [this] { FoundFilesDeleteClick(); });
+    menu->addSeparator();
+    add("导出CSV…", [this] { FoundFilesExportClick(); });
+    add("按扩展名汇总…", [this] { FoundFilesSummaryClick(); });
+  }
   return menu;
 }
 
@@ -141,10 +154,23 @@ void TFormMain::ConnectKeysAndMenus() {
       .Bind(ctrlV, guarded(&TFormMain::FileToolButton3Click));
   (new KeyActions(MaxFilelist))
       ->Bind(Qt::Key_Return, guarded(&TFormMain::MaxFilelistDblClick))
-      .Bind(ctrlC, [this] { CopySelectedPaths(MaxFilelist); });
+      .Bind(ctrlC, [this] { CopySelectedPaths(MaxFilelist); })
+      .Bind(Qt::Key_Delete, guarded(&TFormMain::FoundFilesToTrashClick))
+      .Bind(shiftDelete, guarded(&TFormMain::FoundFilesDeleteClick));
   (new KeyActions(PicFileListView))
       ->Bind(Qt::Key_Return, guarded(&TFormMain::PicFileListViewDblClick))
       .Bind(ctrlC, [this] { CopySelectedPaths(PicFileListView); });
+  // The lists with check boxes: Space ticks (or unticks) the selected rows, Ctrl+T ticks every
+  // row, Ctrl+Shift+T none.
+  const QKeyCombination ctrlT(Qt::ControlModifier, Qt::Key_T);
+  const QKeyCombination ctrlShiftT(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_T);
+  for (QTableView* view : {MaxFilelist, PicFileListView}) {
+    auto* rows = static_cast<RowModel*>(view->model());
+    (new KeyActions(view))
+        ->Bind(Qt::Key_Space, [view, rows] { ToggleSelectedTicks(*view, *rows); })
+        .Bind(ctrlT, [rows] { rows->SetAllChecked(true); })
+        .Bind(ctrlShiftT, [rows] { rows->SetAllChecked(false); });
+  }
 
   for (QTableView* view : {ListView1, MaxFilelist, PicFileListView}) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -9,6 +9,7 @@
 
 #include "app/HotKeySpy.h"
 #include "app/Services.h"
+#include "common/EntryRecord.h"
 
 class QCheckBox;
 class QLabel;
@@ -67,6 +68,10 @@ class TFormMain : public QWidget, public HotKeyOwner {
   void btnStopClick();
   void spSkinButton1Click();  // large files: open the folder
   void MaxFilelistDblClick();
+  void FoundFilesToTrashClick();  // large files: the ticked (or selected) rows to the trash
+  void FoundFilesDeleteClick();   // large files: the same, deleted for good
+  void FoundFilesExportClick();   // large files: 导出CSV…
+  void FoundFilesSummaryClick();  // large files: the found files per extension
 
   void btnFindPicTypeClick();
   void spSkinButton2Click();  // pictures: open the file or folder
@@ -245,6 +250,10 @@ class TFormMain : public QWidget, public HotKeyOwner {
   // take, for good once the user agrees. `before` is the status text to come back to.
   void RemoveSelectedRows(bool toTrash);
   void RemoveEntries(const std::vector<DoomedEntry>& doomed, bool toTrash, const QString& before);
+  // The large-file rows chosen, to the trash or for good, after the question.
+  void RemoveFoundFiles(bool toTrash);
+  // The found files as records, each with its size and time as they are now.
+  std::vector<EntryRecord> FoundRecords() const;
   std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
 
   Services services_;
