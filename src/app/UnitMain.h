@@ -254,6 +254,8 @@ class TFormMain : public QWidget, public HotKeyOwner {
   void RemoveFoundFiles(bool toTrash);
   // The found files as records, each with its size and time as they are now.
   std::vector<EntryRecord> FoundRecords() const;
+  // The gauge's text after a search: how many files were found and the bytes they hold.
+  void ShowFoundTotals();
   std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
 
   Services services_;

@@ -228,6 +228,29 @@ TEST(Trash, ALongNameIsShortenedInTheTrashOnly) {
   }
 }
 
+// A home trash whose files/ or info/ is a link is never followed: nothing moves, nothing lands
+// where the link points.
+TEST(Trash, LinksInsideTheHomeTrashAreNotFollowed) {
+  for (const char* linked : {"files", "info", ""}) {
+    TempDir dir;
+    HomeTrash home(dir);
+    WriteFile(dir / "elsewhere/keep.txt", "keep");
+    const auto before = SnapshotTree(dir / "elsewhere");
+    if (std::string(linked).empty()) {
+      ASSERT_TRUE(fs::CreateSymlink(dir / "elsewhere", home.trash, true));
+    } else {
+      test::MakeDirs(home.trash);
+      ASSERT_TRUE(fs::CreateSymlink(dir / "elsewhere", home.trash + "/" + linked, true));
+    }
+    WriteFile(dir / "work/x.txt", "x");
+    const TrashResult r = TrashEntry(dir / "work/x.txt");
+    EXPECT_FALSE(r.trashed) << linked;
+    EXPECT_NE(r.reason.find("cannot open or make"), std::string::npos) << linked << ": " << r.reason;
+    EXPECT_EQ(test::ReadFile(dir / "work/x.txt"), "x") << linked;
+    EXPECT_EQ(SnapshotTree(dir / "elsewhere"), before) << linked;
+  }
+}
+
 // What the delete refuses, the trash refuses too, before anything is touched.
 TEST(Trash, PlacesTheDeleteRefusesAreRefused) {
   TempDir dir;

@@ -203,6 +203,13 @@ std::vector<EntryRecord> TFormMain::FoundRecords() const {
   return records;
 }
 
+void TFormMain::ShowFoundTotals() {
+  uint64_t total = 0;
+  for (const EntryRecord& r : FoundRecords()) total += r.bytes;
+  ShowOnGauge(Gauge2,
+              "已找到 " + std::to_string(MaxFilelistRows->rowCount()) + " 个文件，共 " + SizeText(total));
+}
+
 void TFormMain::FoundFilesExportClick() {
   if (MaxFilelistRows->rowCount() == 0) return;
   const std::string path = services_.dialogs.AskSaveFile("导出CSV", "大文件列表.csv", "CSV (*.csv)");
