@@ -192,12 +192,12 @@ std::vector<EntryRecord> TFormMain::FoundRecords() const {
   for (const Row& row : MaxFilelistRows->Rows()) {
     EntryRecord r;
     r.name = FromQ(row.listedName);
+    // A file gone since the search has no size or time left to give: it is left out.
     fs::EntryInfo info;
-    if (fs::Stat(r.name, info, false)) {
-      r.bytes = info.size;
-      r.mtime = info.mtime;
-      r.link = info.IsLink();
-    }
+    if (!fs::Stat(r.name, info, false)) continue;
+    r.bytes = info.size;
+    r.mtime = info.mtime;
+    r.link = info.IsLink();
     records.push_back(std::move(r));
   }
   return records;
@@ -214,14 +214,18 @@ void TFormMain::FoundFilesExportClick() {
   if (MaxFilelistRows->rowCount() == 0) return;
   const std::string path = services_.dialogs.AskSaveFile("导出CSV", "大文件列表.csv", "CSV (*.csv)");
   if (path.empty()) return;
-  const std::string csv = FoundFilesCsv(FoundRecords(), CsvReader::Spreadsheet);
+  const std::vector<EntryRecord> records = FoundRecords();
+  const std::string csv = FoundFilesCsv(records, CsvReader::Spreadsheet);
   // Written beside the target and put in its place only once complete.
   QSaveFile file(ToQ(path));
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
       !file.commit())
     throw std::runtime_error("导出CSV失败：" + path + "：" + FromQ(file.errorString()));
-  ShowOnGauge(Gauge2, "已导出 " + std::to_string(MaxFilelistRows->rowCount()) + " 个文件到 " + path);
+  std::string status = "已导出 " + std::to_string(records.size()) + " 个文件到 " + path;
+  const std::size_t gone = static_cast<std::size_t>(MaxFilelistRows->rowCount()) - records.size();
+  if (gone) status += "（" + std::to_string(gone) + " 个文件已不存在，未导出）";
+  ShowOnGauge(Gauge2, status);
 }
 
 void TFormMain::FoundFilesSummaryClick() {

@@ -187,6 +187,12 @@ class FoundFilesActionsTest : public QObject, test::FreshWindow {
     int lines = 0;
     for (std::size_t at = csv.find("\r\n"); at != std::string::npos; at = csv.find("\r\n", at + 2)) ++lines;
     QCOMPARE(lines, 5);
+    // A file gone since the search is left out, and the gauge says so.
+    test::RemoveTree(*dir / "c.iso");
+    World().dialogs.saveAs = *dir / "again.csv";
+    form->FoundFilesExportClick();
+    QVERIFY(test::ReadFile(*dir / "again.csv").find("c.iso") == std::string::npos);
+    QCOMPARE(Gauge(), "已导出 3 个文件到 " + *dir / "again.csv" + "（1 个文件已不存在，未导出）");
     // Cancelled: nothing is written.
     World().dialogs.saveAs.clear();
     test::RemoveTree(*dir / "out.csv");
