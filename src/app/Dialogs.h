@@ -22,6 +22,11 @@ class Dialogs {
 
   // An information box with one OK button; returns when it has been closed.
   virtual void ShowInformation(const std::string& text, const std::string& caption) = 0;
+
+  // The save dialog: asks where to write a new file (offering `suggestedName`; `filter` as
+  // "CSV (*.csv)"), asking before an existing file is replaced. "" when cancelled.
+  virtual std::string AskSaveFile(const std::string& caption, const std::string& suggestedName,
+                                  const std::string& filter) = 0;
 };
 
 }  // namespace zelvo

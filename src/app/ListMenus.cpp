@@ -14,6 +14,7 @@
 
 #include "app/BackgroundWork.h"
 #include "app/KeyActions.h"
+#include "app/ListTicks.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
@@ -97,7 +98,8 @@ QMenu* TFormMain::RowMenu(QTableView* view, const QPoint& pos) {
     menu->addSeparator();
     add("复制\tCtrl+C", [this] { FileToolButton2Click(); });
     add("粘贴\tCtrl+V", [this] { FileToolButton3Click(); });
-    add("删除\tDelete", [this] { FileToolButton4Click(); });
+    add("移到回收站\tDelete", [this] { FileToolButton4Click(); });
+    add("删除\tShift+Delete", [this] { DeleteForGoodClick(); });
     return menu;
   }
   const std::string path = RowPath(view, index.row());
@@ -106,30 +108,20 @@ QMenu* TFormMain::RowMenu(QTableView* view, const QPoint& pos) {
     services_.shell.Open(FolderPart(WithoutTrailingSeparators(path)));
   })->setEnabled(!path.empty());
   add("复制路径\tCtrl+C", [this, view] { CopySelectedPaths(view); })->setEnabled(!path.empty());
-  if (view == PicFileListView) {
-    // The repair works on the ticked rows (all when none is ticked).
+  menu->addSeparator();
+  auto* rows = static_cast<RowModel*>(view->model());
+  add("勾选选中的行\tSpace", [view, rows] { ToggleSelectedTicks(*view, *rows); });
+  add("全部勾选\tCtrl+T", [rows] { rows->SetAllChecked(true); });
+  add("全部不勾选\tCtrl+Shift+T", [rows] { rows->SetAllChecked(false); });
+  if (view == MaxFilelist) {
     menu->addSeparator();
-    add("勾选选中的行\tSpace", [this] { TickSelectedRows(PicFileListView); });
-    add("全部勾选", [this] { TickAllRows(PicFileListView, true); });
-    add("全部不勾选", [this] { TickAllRows(PicFileListView, false); });
+    add("移到回收站\tDelete", [this] { FoundFilesToTrashClick(); });
+    add("删除\tShift+Delete", [this] { FoundFilesDeleteClick(); });
+    menu->addSeparator();
+    add("导出CSV…", [this] { FoundFilesExportClick(); });
+    add("按扩展名汇总…", [this] { FoundFilesSummaryClick(); });
   }
   return menu;
-}
-
-void TFormMain::TickSelectedRows(QTableView* view) {
-  auto* rows = static_cast<RowModel*>(view->model());
-  const QModelIndexList selected = view->selectionModel()->selectedRows();
-  // Ticks them all, unless they all are ticked already: then they lose their ticks.
-  bool allTicked = true;
-  for (const QModelIndex& index : selected) allTicked = allTicked && rows->At(index.row()).checked;
-  for (const QModelIndex& index : selected)
-    rows->setData(rows->index(index.row(), 0), allTicked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-}
-
-void TFormMain::TickAllRows(QTableView* view, bool ticked) {
-  auto* rows = static_cast<RowModel*>(view->model());
-  for (int row = 0; row < rows->rowCount(); ++row)
-    rows->setData(rows->index(row, 0), ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
 }
 
 void TFormMain::ConnectKeysAndMenus() {
@@ -140,6 +132,7 @@ void TFormMain::ConnectKeysAndMenus() {
   const QKeyCombination ctrlC(Qt::ControlModifier, Qt::Key_C);
   const QKeyCombination ctrlV(Qt::ControlModifier, Qt::Key_V);
   const QKeyCombination ctrlA(Qt::ControlModifier, Qt::Key_A);
+  const QKeyCombination shiftDelete(Qt::ShiftModifier, Qt::Key_Delete);
 
   (new KeyActions(ListView1))
       ->Bind(Qt::Key_Return, guarded(&TFormMain::ListView1DblClick))
@@ -147,6 +140,7 @@ void TFormMain::ConnectKeysAndMenus() {
       .Bind(altUp, guarded(&TFormMain::FileToolButton1Click))
       .Bind(Qt::Key_F5, guarded(&TFormMain::FileToolButton9Click))
       .Bind(Qt::Key_Delete, guarded(&TFormMain::FileToolButton4Click))
+      .Bind(shiftDelete, guarded(&TFormMain::DeleteForGoodClick))
       .Bind(ctrlC, guarded(&TFormMain::FileToolButton2Click))
       .Bind(ctrlV, guarded(&TFormMain::FileToolButton3Click))
       .Bind(ctrlA, [this] { ListView1->selectAll(); });
@@ -161,11 +155,23 @@ void TFormMain::ConnectKeysAndMenus() {
       .Bind(ctrlV, guarded(&TFormMain::FileToolButton3Click));
   (new KeyActions(MaxFilelist))
       ->Bind(Qt::Key_Return, guarded(&TFormMain::MaxFilelistDblClick))
-      .Bind(ctrlC, [this] { CopySelectedPaths(MaxFilelist); });
+      .Bind(ctrlC, [this] { CopySelectedPaths(MaxFilelist); })
+      .Bind(Qt::Key_Delete, guarded(&TFormMain::FoundFilesToTrashClick))
+      .Bind(shiftDelete, guarded(&TFormMain::FoundFilesDeleteClick));
   (new KeyActions(PicFileListView))
       ->Bind(Qt::Key_Return, guarded(&TFormMain::PicFileListViewDblClick))
-      .Bind(ctrlC, [this] { CopySelectedPaths(PicFileListView); })
-      .Bind(Qt::Key_Space, [this] { TickSelectedRows(PicFileListView); });
+      .Bind(ctrlC, [this] { CopySelectedPaths(PicFileListView); });
+  // The lists with check boxes: Space ticks (or unticks) the selected rows, Ctrl+T ticks every
+  // row, Ctrl+Shift+T none.
+  const QKeyCombination ctrlT(Qt::ControlModifier, Qt::Key_T);
+  const QKeyCombination ctrlShiftT(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_T);
+  for (QTableView* view : {MaxFilelist, PicFileListView}) {
+    auto* rows = static_cast<RowModel*>(view->model());
+    (new KeyActions(view))
+        ->Bind(Qt::Key_Space, [view, rows] { ToggleSelectedTicks(*view, *rows); })
+        .Bind(ctrlT, [rows] { rows->SetAllChecked(true); })
+        .Bind(ctrlShiftT, [rows] { rows->SetAllChecked(false); });
+  }
 
   for (QTableView* view : {ListView1, MaxFilelist, PicFileListView}) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,5 +1,6 @@
 #include "app/QtDialogs.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace zelvo {
@@ -29,6 +30,13 @@ bool QtDialogs::AskYesNoDefaultNo(const std::string& text, const std::string& ca
 
 void QtDialogs::ShowInformation(const std::string& text, const std::string& caption) {
   QMessageBox::information(owner_, QString::fromStdString(caption), QString::fromStdString(text));
+}
+
+std::string QtDialogs::AskSaveFile(const std::string& caption, const std::string& suggestedName,
+                                   const std::string& filter) {
+  return QFileDialog::getSaveFileName(owner_, QString::fromStdString(caption),
+                                      QString::fromStdString(suggestedName), QString::fromStdString(filter))
+      .toStdString();
 }
 
 }  // namespace zelvo

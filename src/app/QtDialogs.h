@@ -14,6 +14,8 @@ class QtDialogs : public Dialogs {
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   bool AskYesNoDefaultNo(const std::string& text, const std::string& caption) override;
   void ShowInformation(const std::string& text, const std::string& caption) override;
+  std::string AskSaveFile(const std::string& caption, const std::string& suggestedName,
+                          const std::string& filter) override;
 
  private:
   QWidget* owner_ = nullptr;

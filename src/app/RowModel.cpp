@@ -166,6 +166,25 @@ bool RowModel::setData(const QModelIndex& index, const QVariant& value, int role
   return true;
 }
 
+void RowModel::SetChecked(const std::vector<int>& rows, bool checked) {
+  if (!checkable_ || rows.empty()) return;
+  int first = rowCount();
+  int last = -1;
+  for (const int row : rows) {
+    if (row < 0 || row >= rowCount()) continue;
+    rows_[static_cast<std::size_t>(row)].checked = checked;
+    first = std::min(first, row);
+    last = std::max(last, row);
+  }
+  if (last >= 0) emit dataChanged(index(first, 0), index(last, 0), {Qt::CheckStateRole});
+}
+
+void RowModel::SetAllChecked(bool checked) {
+  std::vector<int> all(rows_.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  SetChecked(all, checked);
+}
+
 Qt::ItemFlags RowModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;

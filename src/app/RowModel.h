@@ -61,6 +61,9 @@ class RowModel : public QAbstractTableModel {
   Row& At(int row) { return rows_.at(static_cast<std::size_t>(row)); }
   // Tells the views that row `row` changed after At(row) was edited.
   void RowChanged(int row);
+  // Ticks or unticks the rows `rows` (row numbers), or every row; one change for the views.
+  void SetChecked(const std::vector<int>& rows, bool checked);
+  void SetAllChecked(bool checked);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -9,6 +9,7 @@
 
 #include "app/HotKeySpy.h"
 #include "app/Services.h"
+#include "common/EntryRecord.h"
 
 class QCheckBox;
 class QLabel;
@@ -28,6 +29,7 @@ namespace zelvo {
 class CacheTab;
 class RowModel;
 struct PictureScan;
+struct DoomedEntry;
 struct WorkSnapshot;
 class THotKeySpy;
 class SidePanel;
@@ -59,12 +61,17 @@ class TFormMain : public QWidget, public HotKeyOwner {
   void FileToolButton9Click();  // refresh
   void FileToolButton2Click();  // copy
   void FileToolButton3Click();  // paste
-  void FileToolButton4Click();  // delete
+  void FileToolButton4Click();  // delete: to the trash
+  void DeleteForGoodClick();    // Shift+Delete: delete for good
 
   void BtnFindMaxFileClick();
   void btnStopClick();
   void spSkinButton1Click();  // large files: open the folder
   void MaxFilelistDblClick();
+  void FoundFilesToTrashClick();  // large files: the ticked (or selected) rows to the trash
+  void FoundFilesDeleteClick();   // large files: the same, deleted for good
+  void FoundFilesExportClick();   // large files: 导出CSV…
+  void FoundFilesSummaryClick();  // large files: the found files per extension
 
   void btnFindPicTypeClick();
   void spSkinButton2Click();  // pictures: open the file or folder
@@ -89,8 +96,6 @@ class TFormMain : public QWidget, public HotKeyOwner {
   QMenu* RowMenu(QTableView* view, const QPoint& pos);
   // The check boxes of a list that has them: Space ticks the selected rows (or clears them when
   // all are ticked), the row menu ticks or clears all.
-  void TickSelectedRows(QTableView* view);
-  void TickAllRows(QTableView* view, bool ticked);
   // Opens list row `row` of the file pane as a double click does.
   void OpenListRow(int row);
   // Places the paths of the selected rows of `view` on the system clipboard, one per line.
@@ -247,6 +252,16 @@ class TFormMain : public QWidget, public HotKeyOwner {
   // The scan text of a folder, read on a worker thread while the window stays alive; `stopped`
   // tells whether Cancel or Esc stopped it part way.
   std::string ReadFolder(const std::string& path, bool* stopped);
+  // The selected rows to the trash or for good, after the question; then what no trash could
+  // take, for good once the user agrees. `before` is the status text to come back to.
+  void RemoveSelectedRows(bool toTrash);
+  void RemoveEntries(const std::vector<DoomedEntry>& doomed, bool toTrash, const QString& before);
+  // The large-file rows chosen, to the trash or for good, after the question.
+  void RemoveFoundFiles(bool toTrash);
+  // The found files as records, each with its size and time as they are now.
+  std::vector<EntryRecord> FoundRecords() const;
+  // The gauge's text after a search: how many files were found and the bytes they hold.
+  void ShowFoundTotals();
   std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
 
   Services services_;

@@ -7,9 +7,11 @@ const std::vector<Command>& AllCommands() {
       {"scan", "scan FOLDER [--json]",
        "Lists the folder's entries as scan lines: sub-folders first, then files, with time and size.",
        RunScan},
-      {"large", "large FOLDER --min-mb N [--ext .EXT] [--table | --json]",
+      {"large", "large FOLDER --min-mb N [--ext .EXT] [--table | --json] [--summary] | ... --csv",
        "Finds every file under FOLDER, at any depth, of at least N megabytes; one line per file in walk "
-       "order.",
+       "order. --summary gives the files, bytes and share of each extension instead, largest first; --csv "
+       "writes every file as CSV (name, size in bytes, local time to the second, full path; RFC 4180 "
+       "quoting, CR LF line ends).",
        RunLarge},
       {"types", "types FOLDER [--json] [--classic] [--summary]",
        "Tells every file of the folder its real type from its first bytes, as the picture tab does; "
@@ -27,6 +29,11 @@ const std::vector<Command>& AllCommands() {
        "Deletes files and folders with everything in them, as the file manager does; a link loses only "
        "itself.",
        RunDelete},
+      {"trash", "trash PATH...",
+       "Moves files and folders to the trash (the freedesktop.org trash of their file system; the Recycle "
+       "Bin on Windows), from where they can be restored; a link goes as the link. Refuses what delete "
+       "refuses; where no trash can take a path it says so and leaves it: 'delete' removes it for good.",
+       RunTrash},
       {"caches", "caches [--json]",
        "Shows the Internet Explorer and Chrome cache folders of the current user from the registry, then "
        "every cache folder of Chrome, Chromium, Edge, Brave, Vivaldi, Opera and Firefox found, each with "

@@ -25,6 +25,7 @@ int RunCaches(const std::vector<std::string>& words, Io& io);
 int RunEmptyCache(const std::vector<std::string>& words, Io& io);
 int RunCopy(const std::vector<std::string>& words, Io& io);
 int RunDelete(const std::vector<std::string>& words, Io& io);
+int RunTrash(const std::vector<std::string>& words, Io& io);
 
 // Writes "zelvo-cli: <message>" on standard error and returns kExitFailed.
 int Fail(Io& io, const std::string& message);

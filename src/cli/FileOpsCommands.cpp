@@ -11,6 +11,7 @@
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"
 #include "fileops/StatusTexts.h"
+#include "fileops/Trash.h"
 #include "platform/Console.h"
 #include "platform/Fs.h"
 
@@ -160,6 +161,40 @@ int RunDelete(const std::vector<std::string>& words, Io& io) {
     if (const int signal = console::StopSignal(); signal && (!r.gone || i + 1 < paths.size()))
       return Stopped(io, "deleted",
                      {paths.begin() + static_cast<std::ptrdiff_t>(r.gone ? i + 1 : i), paths.end()}, signal);
+  }
+  return failures ? kExitFailed : kExitDone;
+}
+
+int RunTrash(const std::vector<std::string>& words, Io& io) {
+  const Args args(words, {}, {});
+  const std::vector<std::string>& paths = args.Positional();
+  if (paths.empty()) throw UsageError("expected at least one PATH");
+  // SIGINT and SIGTERM stop between two entries (each entry moves in one step); the paths not
+  // trashed are named.
+  console::CatchStopSignals();
+  int failures = 0;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (const int signal = console::StopSignal())
+      return Stopped(io, "trashed", {paths.begin() + static_cast<std::ptrdiff_t>(i), paths.end()}, signal);
+    const std::string& typed = paths[i];
+    if (const Undeletable why = WhyNotDeletable(typed); why != Undeletable::None) {
+      ++failures;
+      Fail(io, "cannot trash '" + typed + "': " + UndeletableText(why));
+      continue;
+    }
+    const std::string path = Absolute(typed);
+    if (path.empty() || fs::GetAttributes(path) == fs::kInvalidAttributes) {
+      ++failures;
+      io.err << "zelvo-cli: cannot trash '" << typed << "': no such file or folder\n";
+      continue;
+    }
+    const TrashResult r = TrashEntry(path);
+    if (!r.trashed) {
+      ++failures;
+      // Never a permanent delete instead: the user decides that.
+      Fail(io, r.noTrash ? r.reason + "; left as it is ('zelvo-cli delete' deletes it for good)" : r.reason);
+    }
+    io.out << TrashStatus(path, r.trashed) << '\n';
   }
   return failures ? kExitFailed : kExitDone;
 }

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <ostream>
 
 #include "browser/ScanLine.h"
@@ -8,7 +9,9 @@
 #include "cli/Progress.h"
 #include "cli/Table.h"
 #include "common/Text.h"
+#include "finder/ExtensionSummary.h"
 #include "finder/FindMaxFiles.h"
+#include "finder/FoundFilesCsv.h"
 #include "finder/StrFuncs.h"
 #include "platform/Console.h"
 
@@ -37,10 +40,59 @@ class CliWalkEvents final : public FindMaxFilesEvents {
   Io& io_;
 };
 
+// The found files, one a line: the found-file lines, a table, or JSON objects.
+void PrintFound(const std::vector<EntryRecord>& found, bool asTable, bool json, Io& io) {
+  std::vector<std::vector<std::string>> table;
+  if (asTable) table.push_back({"NAME", "MB", "TIME", "PATH"});
+  for (const EntryRecord& f : found) {
+    const std::string& path = f.name;
+    if (json) {
+      io.out << JsonObject()
+                    .AddName("name", TextAfterLast(path, kPathSep))
+                    .Add("mb", RoundedMegabytes(f.bytes))
+                    .Add("size", f.bytes)
+                    .Add("time", IsoTime(f.mtime))
+                    .AddName("path", path)
+                    .Add("link", f.link)
+                    .Text()
+             << '\n';
+    } else if (asTable) {
+      table.push_back({ShownOut(io, TextAfterLast(path, kPathSep)), MegabyteText(f.bytes),
+                       FormatScanTime(f.mtime), ShownOut(io, path)});
+    } else {
+      io.out << ShownOut(io, FoundFileLine(f)) << '\n';
+    }
+  }
+  if (!table.empty()) PrintTable(io.out, table, {false, true, false, false});
+}
+
+// The found files per extension: count, bytes and share of all, largest first.
+void PrintSummary(const std::vector<EntryRecord>& found, bool json, Io& io) {
+  std::vector<std::vector<std::string>> table;
+  table.push_back({"EXTENSION", "FILES", "BYTES", "SHARE"});
+  for (const ExtensionTotal& t : SummariseByExtension(found)) {
+    char share[16];
+    std::snprintf(share, sizeof share, "%.1f%%", t.share * 100);
+    if (json) {
+      io.out << JsonObject()
+                    .AddName("extension", t.extension)
+                    .Add("files", t.count)
+                    .Add("size", t.bytes)
+                    .Add("share", share)
+                    .Text()
+             << '\n';
+    } else {
+      table.push_back(
+          {ShownOut(io, ExtensionLabel(t.extension)), FormatThousands(t.count), FormatThousands(t.bytes), share});
+    }
+  }
+  if (!json) PrintTable(io.out, table, {false, true, true, true});
+}
+
 }  // namespace
 
 int RunLarge(const std::vector<std::string>& words, Io& io) {
-  const Args args(words, {"--table", "--json"}, {"--min-mb", "--ext"});
+  const Args args(words, {"--table", "--json", "--summary", "--csv"}, {"--min-mb", "--ext"});
   bool failed = false;
   const std::string folder = FolderArgument(args.Positional(), io, failed);
   if (failed) return kExitFailed;
@@ -55,6 +107,8 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
   std::string ext = args.Value("--ext").value_or(kAnyExtension);
   if (ext.empty() || ext[0] != '.') throw UsageError("--ext takes an extension with its dot, such as .iso");
   if (args.Has("--table") && args.Has("--json")) throw UsageError("--table and --json cannot go together");
+  if (args.Has("--csv") && (args.Has("--table") || args.Has("--json") || args.Has("--summary")))
+    throw UsageError("--csv goes alone, without --table, --json or --summary");
 
   std::vector<EntryRecord> found;
   int unreadable = 0;
@@ -67,28 +121,13 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
     unreadable = events.unreadable;
   }
 
-  std::vector<std::vector<std::string>> table;
-  if (args.Has("--table")) table.push_back({"NAME", "MB", "TIME", "PATH"});
-  for (const EntryRecord& f : found) {
-    const std::string& path = f.name;
-    if (args.Has("--json")) {
-      io.out << JsonObject()
-                    .AddName("name", TextAfterLast(path, kPathSep))
-                    .Add("mb", RoundedMegabytes(f.bytes))
-                    .Add("size", f.bytes)
-                    .Add("time", IsoTime(f.mtime))
-                    .AddName("path", path)
-                    .Add("link", f.link)
-                    .Text()
-             << '\n';
-    } else if (args.Has("--table")) {
-      table.push_back({ShownOut(io, TextAfterLast(path, kPathSep)), MegabyteText(f.bytes),
-                       FormatScanTime(f.mtime), ShownOut(io, path)});
-    } else {
-      io.out << ShownOut(io, FoundFileLine(f)) << '\n';
-    }
+  if (args.Has("--csv")) {
+    io.out << FoundFilesCsv(found, CsvReader::Program);
+  } else if (args.Has("--summary")) {
+    PrintSummary(found, args.Has("--json"), io);
+  } else {
+    PrintFound(found, args.Has("--table"), args.Has("--json"), io);
   }
-  if (!table.empty()) PrintTable(io.out, table, {false, true, false, false});
   if (console::Interrupted()) {
     io.out.flush();
     io.err << "zelvo-cli: stopped by Ctrl+C; " << found.size() << " files found so far\n";

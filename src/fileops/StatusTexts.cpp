@@ -46,4 +46,8 @@ std::string PasteStoppedStatus(std::size_t done, std::size_t notDone, const std:
   return text + "未完成的文件没有留下。";
 }
 
+std::string TrashStatus(const std::string& path, bool trashed) {
+  return "移到回收站: " + path + (trashed ? " 成功" : " 失败!");
+}
+
 }  // namespace zelvo

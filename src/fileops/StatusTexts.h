@@ -39,4 +39,7 @@ std::string DeleteStoppedStatus(std::size_t deleted, std::size_t notDeleted, con
 // the stop left partly filled ("" when none).
 std::string PasteStoppedStatus(std::size_t done, std::size_t notDone, const std::string& partlyFilled);
 
+// "移到回收站: <path> 成功" or "移到回收站: <path> 失败!".
+std::string TrashStatus(const std::string& path, bool trashed);
+
 }  // namespace zelvo

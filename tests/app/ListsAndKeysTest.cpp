@@ -23,6 +23,7 @@
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "platform/Fs.h"
+#include "support/EnvVar.h"
 #include "support/FakeServices.h"
 #include "support/FormProbe.h"
 #include "support/TempDir.h"
@@ -38,6 +39,9 @@ using test::WriteFile;
 //   small.txt (9 KB, newest)       big.bin (10 MB, oldest)    mid.dat (500 KB)
 struct Window {
   TempDir dir;
+  // The home trash of this window's moves to the trash: never the user's own.
+  TempDir home;
+  test::EnvVar data{"XDG_DATA_HOME", home / "data"};
   test::FakeWorld world;
   std::unique_ptr<TFormMain> form;
 
@@ -187,7 +191,10 @@ class ListsAndKeysTest : public QObject {
     QTest::newRow("Backspace goes up") << false << int(Qt::Key_Backspace) << none << "listed root";
     QTest::newRow("Alt+Up goes up") << false << int(Qt::Key_Up) << int(Qt::AltModifier) << "listed root";
     QTest::newRow("F5 refreshes") << false << int(Qt::Key_F5) << none << "refreshed";
-    QTest::newRow("Delete asks and deletes") << false << int(Qt::Key_Delete) << none << "deleted a.txt";
+    QTest::newRow("Delete asks and moves to the trash")
+        << false << int(Qt::Key_Delete) << none << "trashed a.txt";
+    QTest::newRow("Shift+Delete asks and deletes")
+        << false << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << "deleted a.txt";
     QTest::newRow("Ctrl+C copies") << false << int(Qt::Key_C) << int(Qt::ControlModifier) << "copied a.txt";
     QTest::newRow("Ctrl+V pastes") << false << int(Qt::Key_V) << int(Qt::ControlModifier) << "pasted";
     QTest::newRow("Ctrl+A selects all")
@@ -222,11 +229,13 @@ class ListsAndKeysTest : public QObject {
       QCOMPARE(w.form->TreeView1->currentItem()->text(0), ToQ(w.dir.Path()));
     } else if (effect == "refreshed") {
       QVERIFY(w.Names().contains("new.txt"));
-    } else if (effect == "deleted a.txt") {
+    } else if (effect == "deleted a.txt" || effect == "trashed a.txt") {
       QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
       QCOMPARE(w.world.dialogs.shown[0].kind, std::string("question"));
+      QCOMPARE(w.world.dialogs.shown[0].text.find("回收站") != std::string::npos, effect == "trashed a.txt");
       QVERIFY(!fs::Exists(docs + "a.txt"));
       QVERIFY(!w.Names().contains("a.txt"));
+      QCOMPARE(fs::Exists(w.home / "data/Trash/files/a.txt"), effect == "trashed a.txt");
     } else if (effect == "copied a.txt") {
       QCOMPARE(FormProbe::CopyList(*w.form), docs + "a.txt\r\n");
     } else if (effect == "pasted") {
@@ -282,6 +291,10 @@ class ListsAndKeysTest : public QObject {
                                      << "mid.dat"
                                      << "粘贴"
                                      << "pasted";
+    QTest::newRow("file pane to the trash") << "files"
+                                            << "mid.dat"
+                                            << "移到回收站"
+                                            << "trashed mid.dat";
     QTest::newRow("file pane delete") << "files"
                                       << "mid.dat"
                                       << "删除"
@@ -370,9 +383,10 @@ class ListsAndKeysTest : public QObject {
       QCOMPARE(FormProbe::CopyList(*w.form), root + "mid.dat\r\n");
     } else if (effect == "pasted") {
       QCOMPARE(test::ReadFile(root + "复件(1)clip.txt"), std::string("c"));
-    } else if (effect == "deleted mid.dat") {
+    } else if (effect == "deleted mid.dat" || effect == "trashed mid.dat") {
       QVERIFY(!fs::Exists(root + "mid.dat"));
       QVERIFY(fs::Exists(root + "big.bin"));
+      QCOMPARE(fs::Exists(w.home / "data/Trash/files/mid.dat"), effect == "trashed mid.dat");
     } else {
       QFAIL("unknown effect");
     }

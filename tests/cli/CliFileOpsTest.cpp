@@ -4,7 +4,13 @@
 #include "cli/CliRun.h"
 #include "cli/Commands.h"
 #include "platform/Fs.h"
+#include "support/EnvVar.h"
 #include "support/TempDir.h"
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 namespace zelvo::test {
 namespace {
@@ -132,6 +138,70 @@ TEST(CliDelete, ALinkToAFolderLosesOnlyItself) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_FALSE(fs::Exists(dir / "tree"));
   EXPECT_EQ(ReadFile(dir / "outside/precious.txt"), "p");
+}
+
+// ---- trash (POSIX: under Wine the Recycle Bin is the host's own trash, tested on its own) ----
+
+TEST(CliTrash, FilesFoldersAndLinksGoToTheTrashWithTheirStatusTexts) {
+  TempDir dir;
+  const EnvVar data("XDG_DATA_HOME", dir / "data");
+  WriteFile(dir / "a.txt", "a");
+  WriteFile(dir / "tree/sub/b.txt", "b");
+  WriteFile(dir / "outside/precious.txt", "p");
+  ASSERT_TRUE(fs::CreateSymlink(dir / "outside", dir / "link", true));
+  const CliResult r = RunCli({"trash", dir / "a.txt", dir / "tree/", dir / "link"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "移到回收站: " + (dir / "a.txt") + " 成功\n" + "移到回收站: " + (dir / "tree") +
+                       " 成功\n" + "移到回收站: " + (dir / "link") + " 成功\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile(dir / "data/Trash/files/a.txt"), "a");
+  EXPECT_EQ(ReadFile(dir / "data/Trash/files/tree/sub/b.txt"), "b");
+  std::string target;
+  EXPECT_TRUE(fs::ReadLink(dir / "data/Trash/files/link", target));
+  EXPECT_EQ(ReadFile(dir / "outside/precious.txt"), "p");
+  EXPECT_FALSE(fs::Exists(dir / "a.txt"));
+  EXPECT_FALSE(fs::Exists(dir / "tree"));
+}
+
+// Refused and missing paths fail with their reasons and exit code 1; the other paths still go.
+TEST(CliTrash, RefusalsAndMissingPathsFailAndTheOthersStillGo) {
+  TempDir dir;
+  const EnvVar data("XDG_DATA_HOME", dir / "data");
+  const EnvVar home("HOME", dir / "me");
+  WriteFile(dir / "me/keep.txt", "k");
+  WriteFile(dir / "a.txt", "a");
+  const CliResult r = RunCli({"trash", "/", dir / "me", dir / "me/.", dir / "missing", dir / "a.txt"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot trash '/': "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot trash '" + (dir / "me") + "': "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot trash '" + (dir / "me/.") + "': "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot trash '" + (dir / "missing") + "': no such file or folder"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "移到回收站: " + (dir / "a.txt") + " 成功\n");
+  EXPECT_EQ(ReadFile(dir / "me/keep.txt"), "k");
+  EXPECT_EQ(ReadFile(dir / "data/Trash/files/a.txt"), "a");
+  EXPECT_EQ(RunCli({"trash"}).code, 2);
+}
+
+// Where no trash can take a path it is left as it is, the reason and the way to delete it for
+// good are named, and the exit code is 1: never a silent permanent delete.
+TEST(CliTrash, NoTrashOnItsFileSystemLeavesThePathAndSaysSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  TempDir dir;
+  const EnvVar data("XDG_DATA_HOME", dir / "data");
+  MakeDirs(dir / "mnt");
+  if (mount("tmpfs", (dir / "mnt").c_str(), "tmpfs", 0, "size=4m") != 0) GTEST_SKIP() << "no tmpfs here";
+  WriteFile(dir / "mnt/keep.txt", "k");
+  MakeDirs(dir / "mnt/elsewhere");
+  ASSERT_TRUE(fs::CreateSymlink("elsewhere", dir / ("mnt/.Trash-" + std::to_string(geteuid())), true));
+  const CliResult r = RunCli({"trash", dir / "mnt/keep.txt"});
+  const std::string kept = ReadFile(dir / "mnt/keep.txt");
+  umount2((dir / "mnt").c_str(), MNT_DETACH);
+  EXPECT_EQ(kept, "k");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "移到回收站: " + (dir / "mnt/keep.txt") + " 失败!\n");
+  EXPECT_NE(r.err.find("no trash can take '" + (dir / "mnt/keep.txt") + "'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("left as it is ('zelvo-cli delete' deletes it for good)"), std::string::npos) << r.err;
 }
 #endif
 

@@ -83,6 +83,43 @@ TEST_F(CliListing, LargeFindsFilesAtAnyDepthInWalkOrder) {
   EXPECT_NE(r.out.find("3|" + (dir / "sub/deep.bin")), std::string::npos) << r.out;
 }
 
+// --summary sums the found files per extension; --csv writes them as CSV for programs (no
+// byte-order mark), with exact bytes and times to the second.
+TEST_F(CliListing, LargeSummaryAndCsv) {
+  WriteFile(dir / "sub/more.ISO", std::string(1048576, 'y'));
+  CliResult r = RunCli({"large", dir.Path(), "--min-mb", "1", "--summary"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0].rfind("EXTENSION", 0), 0u) << r.out;
+  EXPECT_EQ(lines[1].rfind(".iso ", 0), 0u) << r.out;
+  EXPECT_NE(lines[1].find(" 2 "), std::string::npos) << r.out;
+  EXPECT_NE(lines[1].find("5,369,757,696"), std::string::npos) << r.out;
+  EXPECT_NE(lines[1].find("99.9%"), std::string::npos) << r.out;
+  EXPECT_EQ(lines[2].rfind(".bin ", 0), 0u) << r.out;
+
+  r = RunCli({"large", dir.Path(), "--min-mb", "1", "--summary", "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  EXPECT_EQ(lines[1], R"({"extension":".bin","files":1,"size":3145728,"share":"0.1%"})");
+
+  r = RunCli({"large", dir.Path(), "--min-mb", "3", "--csv"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string time = r.out.substr(r.out.find(",5368709120,") + 12, 19);
+  EXPECT_EQ(time.substr(0, 10), "2012-03-06") << r.out;
+  EXPECT_EQ(time[13], ':');
+  EXPECT_EQ(time[16], ':');
+  EXPECT_EQ(r.out.rfind("name,size,time,path\r\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nbig.iso,5368709120," + time + "," + (dir / "big.iso") + "\r\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\ndeep.bin,3145728," + time + "," + (dir / "sub/deep.bin") + "\r\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;
+  EXPECT_EQ(RunCli({"large", dir.Path(), "--min-mb", "1", "--csv", "--json"}).code, 2);
+}
+
 TEST_F(CliListing, LargeFiltersByExtensionAndPrintsTablesAndJson) {
   CliResult r = RunCli({"large", dir.Path(), "--min-mb", "0", "--ext", ".ISO", "--json"});
   ASSERT_EQ(r.code, 0) << r.err;

@@ -49,6 +49,13 @@ class FakeDialogs : public Dialogs {
   void ShowInformation(const std::string& text, const std::string& caption) override {
     shown.push_back({"information", text, caption});
   }
+  // Recorded as kind "save", with the suggested name as its text; answers saveAs.
+  std::string AskSaveFile(const std::string& caption, const std::string& suggestedName,
+                          const std::string&) override {
+    shown.push_back({"save", suggestedName, caption});
+    return saveAs;
+  }
+  std::string saveAs;
   std::vector<Shown> shown;
   bool answerYes = true;
   // Runs when a question is asked, before it is answered (a test arms what happens next).

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "cache/FolderTally.h"
 
 class QTableView;
 
@@ -21,6 +24,16 @@ inline bool IsFileRow(int imageIndex) {
 struct SelectedRow {
   int imageIndex = -1;
   std::string name;  // the name the row was listed under, UTF-8
+};
+
+// A selected row that names an entry of the listed folder, as a delete or move to the trash
+// takes it, with what the question says of it.
+struct DoomedEntry {
+  std::string name;  // as listed
+  std::string path;  // the listed folder and the name
+  bool isFile = false;
+  bool isLink = false;               // a folder row that is a link: only the link goes
+  std::optional<FolderTally> tally;  // a folder's content, once counted
 };
 
 // The selected rows of `view`, in list order. A row whose name could leave the listed folder

@@ -114,7 +114,7 @@ void TFormMain::BtnFindMaxFileClick() {
   // The rows shown as they were found make way for the whole result at once (a walk that
   // failed half-way would still show what it had found).
   MaxFilelistRows->Reset(std::move(rows));
-  ShowFoundCount(Gauge2, lines.size());
+  ShowFoundTotals();
   SetGauge(Gauge2, 100);
 }
 

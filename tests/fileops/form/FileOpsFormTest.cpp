@@ -30,6 +30,7 @@
 #include "support/TempDir.h"
 
 #ifndef _WIN32
+#include <sys/mount.h>
 #include <unistd.h>
 #endif
 
@@ -81,6 +82,9 @@ Row DriveRow(const std::string& name, int icon) {
 
 // The window with fake services, and what the tests do to it.
 struct Window {
+  // The home trash of this window's moves to the trash: never the user's own.
+  TempDir home;
+  test::EnvVar data{"XDG_DATA_HOME", home / "data"};
   test::FakeWorld world;
   TFormMain form{world.services()};
 
@@ -350,12 +354,13 @@ class FileOpsFormTest : public QObject {
     w.List(dir.Slash(), {FolderRow("sub"), FileRow("x.txt")});
     w.SelectAll();
     w.SetStatus("before");
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
-    // A folder among them: No is the default, and each item is named by its whole path.
+    // A folder among them: No is the default, and each item is named by its whole path, a folder
+    // with what it holds.
     QCOMPARE(w.world.dialogs.shown[0].kind, std::string("question, default No"));
-    QCOMPARE(w.world.dialogs.shown[0].text, "你确认要删除选中文件或文件夹吗？\n\n共 2 项：\n文件夹 " +
-                                                dir.Slash() + "sub\n" + dir.Slash() + "x.txt");
+    QCOMPARE(w.world.dialogs.shown[0].text, "你确认要删除选中文件或文件夹吗？\n\n共 2 项：\n" + dir.Slash() +
+                                                "sub（文件夹，1 个文件，1 字节）\n" + dir.Slash() + "x.txt");
     QCOMPARE(w.world.dialogs.shown[0].caption, std::string("警告"));
     QCOMPARE(SnapshotTree(dir.Path()),
              (std::vector<std::string>{"d sub/", "f sub/y.txt = y", "f x.txt = x"}));
@@ -396,7 +401,7 @@ class FileOpsFormTest : public QObject {
     WriteFile(dir / "x.txt", "x");
     Window w;
     w.List(dir.Slash(), {FileRow("x.txt")});
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QVERIFY(w.world.dialogs.shown.empty());
     QVERIFY(fs::Exists(dir / "x.txt"));
   }
@@ -408,20 +413,138 @@ class FileOpsFormTest : public QObject {
     w.List(dir.Slash(), {FileRow("x.txt")});
     FormProbe::LocalListing(w.form) = 0;
     w.SelectAll();
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QVERIFY(w.world.dialogs.shown.empty());
     QVERIFY(fs::Exists(dir / "x.txt"));
   }
 
-  void SelectedDriveRowsAreSkipped() {
+  // The drive list names no place: both deletes are refused before any question, with the reason.
+  void DriveRowsAreRefusedBeforeAnyQuestion() {
+    for (const bool toTrash : {true, false}) {
+      Window w;
+      w.List("", {DriveRow("C:", 0), DriveRow("D:", 1)});
+      w.SelectAll();
+      w.SetStatus("before");
+      if (toTrash)
+        w.form.FileToolButton4Click();
+      else
+        w.form.DeleteForGoodClick();
+      QVERIFY(w.world.dialogs.shown.empty());
+      QCOMPARE(w.Status(), std::string("不能删除磁盘：磁盘列表中的项目不能删除或移到回收站"));
+    }
+  }
+
+  // ---- to the trash ----
+
+  // Delete (the button and the key) moves the selection to the trash after a question that names
+  // it, says 回收站 and tells what a folder holds; the status line says where it all went.
+  void DeleteMovesTheSelectionToTheTrash() {
+    TempDir dir;
+    WriteFile(dir / "x.txt", "x");
+    WriteFile(dir / "sub/y.txt", "yy");
+    WriteFile(dir / "sub/deeper/z.txt", "zzz");
     Window w;
-    w.List("", {DriveRow("C:", 0), DriveRow("D:", 1)});
+    w.List(dir.Slash(), {FolderRow("sub"), FileRow("x.txt")});
     w.SelectAll();
-    w.SetStatus("before");
     w.form.FileToolButton4Click();
     QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
-    QCOMPARE(w.Status(), std::string("before"));
+    QCOMPARE(w.world.dialogs.shown[0].kind, std::string("question, default No"));
+    QCOMPARE(
+        w.world.dialogs.shown[0].text,
+        std::string(
+            "确定要把选中的文件或文件夹移到回收站吗？\n\n共 2 项：\nsub（文件夹，2 个文件，5 字节）\nx.txt"));
+    QVERIFY(SnapshotTree(dir.Path()).empty());
+    const std::string trash = w.home / "data/Trash";
+    QCOMPARE(ReadFile(trash + "/files/x.txt"), std::string("x"));
+    QCOMPARE(ReadFile(trash + "/files/sub/deeper/z.txt"), std::string("zzz"));
+    QVERIFY(fs::Exists(trash + "/info/sub.trashinfo"));
+    QCOMPARE(w.Status(), "已移到回收站 2 项（" + trash + "）");
+    QVERIFY(w.Errors().empty());
   }
+
+  // Enter answers the question: Yes is its default only for one file.
+  void YesIsTheDefaultOnlyForOneFile_data() {
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("one file") << QStringList{"a.txt"} << "question";
+    QTest::newRow("two files") << QStringList{"a.txt", "b.txt"} << "question, default No";
+    QTest::newRow("one folder") << QStringList{"d/"} << "question, default No";
+  }
+  void YesIsTheDefaultOnlyForOneFile() {
+    QFETCH(QStringList, rows);
+    QFETCH(QString, kind);
+    TempDir dir;
+    WriteFile(dir / "a.txt", "a");
+    WriteFile(dir / "b.txt", "b");
+    test::MakeDirs(dir / "d");
+    const auto before = SnapshotTree(dir.Path());
+    std::vector<Row> listed;
+    for (const QString& row : rows)
+      listed.push_back(row.endsWith('/') ? FolderRow(row.chopped(1).toStdString())
+                                         : FileRow(row.toStdString()));
+    for (const bool toTrash : {true, false}) {
+      Window w;
+      w.world.dialogs.answerYes = false;
+      w.List(dir.Slash(), listed);
+      w.SelectAll();
+      if (toTrash)
+        w.form.FileToolButton4Click();
+      else
+        w.form.DeleteForGoodClick();
+      QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
+      QCOMPARE(QString::fromStdString(w.world.dialogs.shown[0].kind), kind);
+      QCOMPARE(SnapshotTree(dir.Path()), before);
+      QVERIFY(!fs::Exists(w.home / "data/Trash/files"));
+    }
+  }
+
+#ifndef _WIN32
+  // Where no trash can take an entry (here its file system's trash folder is a link), it stays
+  // until the user agrees to the permanent delete in a second question that names it and why.
+  void WhatNoTrashCanTakeIsOfferedForAPermanentDelete_data() {
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("declined") << false;
+    QTest::newRow("agreed") << true;
+  }
+  void WhatNoTrashCanTakeIsOfferedForAPermanentDelete() {
+    QFETCH(bool, agree);
+    if (geteuid() != 0) QSKIP("mounting needs root");
+    TempDir dir;
+    test::MakeDirs(dir / "mnt");
+    if (mount("tmpfs", (dir / "mnt").c_str(), "tmpfs", 0, "size=4m") != 0) QSKIP("no tmpfs here");
+    struct Unmount {
+      std::string at;
+      ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{dir / "mnt"};
+    WriteFile(dir / "mnt/a.txt", "a");
+    WriteFile(dir / "mnt/b.txt", "b");
+    test::MakeDirs(dir / "mnt/elsewhere");
+    QVERIFY(fs::CreateSymlink("elsewhere", dir / ("mnt/.Trash-" + std::to_string(geteuid())), true));
+    Window w;
+    int asked = 0;
+    w.world.dialogs.onAsk = [&] {
+      if (++asked == 2) w.world.dialogs.answerYes = agree;
+    };
+    w.List(dir / "mnt" + kPathSep, {FileRow("a.txt"), FileRow("b.txt")});
+    w.SelectAll();
+    w.form.FileToolButton4Click();
+    QCOMPARE(w.world.dialogs.shown.size(), std::size_t{2});
+    const std::string offer = w.world.dialogs.shown[1].text;
+    QCOMPARE(w.world.dialogs.shown[1].kind, std::string("question, default No"));
+    QVERIFY2(offer.starts_with("以下项目无法移到回收站，仍留在原处："), offer.c_str());
+    QVERIFY2(offer.find("no trash can take '" + dir / "mnt/a.txt'") != std::string::npos, offer.c_str());
+    QVERIFY2(
+        offer.find("要永久删除它们吗？永久删除后不能恢复。\n\n共 2 项：\na.txt\nb.txt") != std::string::npos,
+        offer.c_str());
+    QCOMPARE(fs::Exists(dir / "mnt/a.txt"), !agree);
+    QCOMPARE(fs::Exists(dir / "mnt/b.txt"), !agree);
+    QVERIFY(!fs::Exists(w.home / "data/Trash/files/a.txt"));
+    if (agree)
+      QCOMPARE(w.Status(), "删除文件: " + dir / "mnt/b.txt" + " 成功 ");
+    else
+      QCOMPARE(w.Status(), std::string("已移到回收站 0 项，未移动 2 项"));
+  }
+#endif
 
   // Rows are handled in list order; with the folder empty afterwards the refresh lists nothing
   // and the outcome of the last row stays in the status line.
@@ -444,7 +567,7 @@ class FileOpsFormTest : public QObject {
     else
       w.List(dir.Slash(), {FolderRow("d1"), FileRow("a.txt"), FolderRow("d2"), FileRow("b.txt")});
     w.SelectAll();
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QVERIFY(SnapshotTree(dir.Path()).empty());
     if (folderLast)
       QCOMPARE(w.Status(), "删除文件夹:" + dir / "d2" + " 成功! ");
@@ -461,7 +584,7 @@ class FileOpsFormTest : public QObject {
     Window w;
     w.List(dir.Slash(), {edited});
     w.SelectAll();
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QVERIFY(!fs::Exists(dir / "real.txt"));
     QCOMPARE(ReadFile(dir / "shown.txt"), std::string("s"));
   }
@@ -478,7 +601,7 @@ class FileOpsFormTest : public QObject {
     w.SelectAll();
     w.form.FileToolButton2Click();
     QCOMPARE(w.CopyList(), std::string());
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QCOMPARE(SnapshotTree(dir.Path()), before);
   }
 
@@ -524,10 +647,10 @@ class FileOpsFormTest : public QObject {
     Window w;
     w.ListThroughTree(dir.Path());
     w.SelectNamed("a.txt");
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QCOMPARE(w.Status(), "2个对象    当前路径：" + dir.Slash());
     w.SelectAll();
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QVERIFY(w.RowNames().empty());
     QCOMPARE(w.Status(), "删除文件: " + dir / "b.txt" + " 成功 ");
     QVERIFY(SnapshotTree(dir.Path()).empty());
@@ -565,7 +688,7 @@ class FileOpsFormTest : public QObject {
     }
     w.List(dir.Slash(), std::move(listed));
     w.SelectAll();
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(w.world.dialogs.shown[0].text),
              QString::fromUtf8("你确认要删除选中文件或文件夹吗？") +
@@ -686,12 +809,15 @@ class FileOpsFormTest : public QObject {
     w.form.show();
     w.List(dir.Slash(), {FolderRow("many"), FileRow("later.txt")});
     w.SelectAll();
-    QTimer::singleShot(0, [&] {
-      if (how == "Esc") QTest::keyClick(&w.form, Qt::Key_Escape);
-      if (how == "Cancel") QTest::mouseClick(w.form.btnCancelWork, Qt::LeftButton);
-      if (how == "close") w.form.close();
-    });
-    w.form.FileToolButton4Click();
+    // Armed by the question (asked once the folder is counted), so that the delete is stopped.
+    w.world.dialogs.onAsk = [&] {
+      QTimer::singleShot(0, [&] {
+        if (how == "Esc") QTest::keyClick(&w.form, Qt::Key_Escape);
+        if (how == "Cancel") QTest::mouseClick(w.form.btnCancelWork, Qt::LeftButton);
+        if (how == "close") w.form.close();
+      });
+    };
+    w.form.DeleteForGoodClick();
     QVERIFY(fs::IsDirectory(dir / "many"));
     const std::vector<std::string> left = SnapshotTree(dir / "many");
     QVERIFY(!left.empty());
@@ -766,11 +892,11 @@ class FileOpsFormTest : public QObject {
       if (!hold.Refusal().empty()) QSKIP(hold.Refusal().c_str());
       w.List(dir.Slash(), {FileRow("held.txt")});
       w.SelectAll();
-      w.form.FileToolButton4Click();
+      w.form.DeleteForGoodClick();
       QCOMPARE(w.Status(), "删除文件: " + dir / "held.txt" + " 失败!");
       w.List(dir.Slash(), {FolderRow("sub")});
       w.SelectAll();
-      w.form.FileToolButton4Click();
+      w.form.DeleteForGoodClick();
       QCOMPARE(w.Status(), "删除文件夹:" + dir / "sub" + "\" 失败!");
     }
     // One error box after each delete, naming the entry and the system's reason.
@@ -800,7 +926,7 @@ class FileOpsFormTest : public QObject {
     Window w;
     w.List(dir.Slash(), rows);
     w.SelectAll();
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QCOMPARE(w.Status(), "删除文件: " + dir / "held7.txt" + " 失败!");
     QCOMPARE(w.Errors().size(), std::size_t{1});
     const std::string box = w.Errors()[0];

@@ -11,6 +11,7 @@
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
 #include "browser/FileTypeIcons.h"
+#include "common/Text.h"
 #include "finder/FindMaxFiles.h"
 #include "support/FakeServices.h"
 #include "support/FormProbe.h"
@@ -89,7 +90,12 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
     } else {
       QCOMPARE(rows, 150);
     }
-    QCOMPARE(form->Gauge2->text(), QString::fromUtf8("已找到 %1 个文件").arg(rows));
+    // At the end the total size joins the count: 2 MiB a file.
+    QCOMPARE(form->Gauge2->text(),
+             QString::fromUtf8("已找到 %1 个文件，共 %2 字节（%3 MB）")
+                 .arg(rows)
+                 .arg(ToQ(FormatThousands(uint64_t{2097152} * static_cast<uint64_t>(rows))))
+                 .arg(2.0 * rows, 0, 'f', 1));
     ExpectIdle();
   }
 

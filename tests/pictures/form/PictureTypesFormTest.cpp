@@ -493,9 +493,9 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
       QFAIL(qPrintable(text + " is not in the menu"));
     };
     form->show();
-    menuAction(QString::fromUtf8("全部勾选"));
+    menuAction(QString::fromUtf8("全部勾选\tCtrl+T"));
     QCOMPARE(ticked(), (QStringList{"a", "b", "c", "d"}));
-    menuAction(QString::fromUtf8("全部不勾选"));
+    menuAction(QString::fromUtf8("全部不勾选\tCtrl+Shift+T"));
     QCOMPARE(ticked(), QStringList{});
     select({"a"});
     menuAction(QString::fromUtf8("勾选选中的行\tSpace"));
