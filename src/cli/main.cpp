@@ -43,9 +43,10 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
 #endif
   std::ios::sync_with_stdio(false);
-  zelvo::console::UseUtf8Output();
+  const zelvo::console::Utf8Output utf8;
   zelvo::cli::Io io{std::cout, std::cerr, zelvo::console::IsTerminal(2)};
   const int code = zelvo::cli::Run(Arguments(argc, argv), io);
+  // Everything written reaches the console while it still reads UTF-8.
   std::cout.flush();
   std::cerr.flush();
   return code;
