@@ -24,6 +24,8 @@ ManifestSupportedOS all
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelvo"
 ; The shortcut's name, the same in every language: the program's own title.
 !define SHORTCUT "${PRODUCT_ZH}.lnk"
+; The title of the program's window, by which a running copy is found.
+!define WINDOW_TITLE "${PRODUCT_ZH}V${VERSION}"
 
 Name "${PRODUCT_ZH}" "${PRODUCT_ZH}"
 OutFile "${OUTFILE}"
@@ -84,14 +86,16 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright © 2026 Zelvo"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 !insertmacro MUI_LANGUAGE "English"
 
-LangString SectionProgram ${LANG_SIMPCHINESE} "程序文件和“开始”菜单快捷方式"
-LangString SectionProgram ${LANG_ENGLISH} "The program and its Start-menu shortcut"
+LangString SectionProgram ${LANG_SIMPCHINESE} "程序文件"
+LangString SectionProgram ${LANG_ENGLISH} "The program"
 LangString SectionDesktop ${LANG_SIMPCHINESE} "桌面快捷方式"
 LangString SectionDesktop ${LANG_ENGLISH} "A desktop shortcut"
-LangString DescProgram ${LANG_SIMPCHINESE} "zelvo.exe、zelvo-cli.exe、它们需要的 Qt 和运行库文件、说明文件和许可证。"
-LangString DescProgram ${LANG_ENGLISH} "zelvo.exe, zelvo-cli.exe, the Qt and runtime files they need, the read-me and the licences."
+LangString DescProgram ${LANG_SIMPCHINESE} "zelvo.exe、zelvo-cli.exe、它们需要的 Qt 和运行库文件、说明文件、许可证，以及“开始”菜单里的快捷方式。"
+LangString DescProgram ${LANG_ENGLISH} "zelvo.exe, zelvo-cli.exe, the Qt and runtime files they need, the read-me, the licences and the Start-menu shortcut."
 LangString DescDesktop ${LANG_SIMPCHINESE} "在桌面上放一个启动本程序的快捷方式。"
 LangString DescDesktop ${LANG_ENGLISH} "Puts a shortcut that starts the program on the desktop."
+LangString StillRunning ${LANG_SIMPCHINESE} "${PRODUCT_ZH} 正在运行。请先关闭它，然后点“重试”。"
+LangString StillRunning ${LANG_ENGLISH} "${PRODUCT_ZH} is running. Close it, then choose Retry."
 LangString ShortcutComment ${LANG_SIMPCHINESE} "文件管理、大文件查找、图片类型分析、浏览器缓存管理"
 LangString ShortcutComment ${LANG_ENGLISH} "File manager, large-file finder, picture types, browser caches"
 
@@ -128,9 +132,22 @@ SectionEnd
   !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} $(DescDesktop)
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
+; Files of a running program cannot be replaced or deleted: while its window is open, the user is
+; asked to close it; a silent run (or Cancel) ends with exit code 2 and changes nothing.
+!macro CLOSED_FIRST
+  closed_first_check:
+  FindWindow $0 "" "${WINDOW_TITLE}"
+  StrCmp $0 0 closed_first_done
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(StillRunning)" /SD IDCANCEL IDRETRY closed_first_check
+  SetErrorLevel 2
+  Quit
+  closed_first_done:
+!macroend
+
 Function .onInit
   !insertmacro MULTIUSER_INIT
   !insertmacro MUI_LANGDLL_DISPLAY
+  !insertmacro CLOSED_FIRST
 FunctionEnd
 
 Section "Uninstall"
@@ -146,4 +163,5 @@ SectionEnd
 Function un.onInit
   !insertmacro MULTIUSER_UNINIT
   !insertmacro MUI_UNGETLANGUAGE
+  !insertmacro CLOSED_FIRST
 FunctionEnd

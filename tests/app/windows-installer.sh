@@ -29,6 +29,8 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/wine-window.sh"
 unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
+# Wine would copy each shortcut made into the host's own menus (winemenubuilder): not here.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winemenubuilder.exe=d"
 
 # A folder of Windows's own, as Wine names it and as a Linux path.
 win_folder() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
@@ -142,6 +144,13 @@ case ",$icon," in
   *) fail "the window's task-bar icon is not the program's: ${icon:0:80}" ;;
 esac
 echo "window \"$title\" started from the shortcut, with its icon"
+# While the program runs, its uninstaller (run in place, to see its exit code) refuses and removes
+# nothing.
+wine "$folder/uninstall.exe" /S /CurrentUser "_?=$folder_win"
+refused=$?
+[ "$refused" = 2 ] || fail "the uninstaller did not refuse while zelvo.exe runs (exit code $refused)"
+[ -f "$folder/zelvo.exe" ] && [ -f "$folder/uninstall.exe" ] || fail "the refusing uninstaller removed files"
+echo "uninstaller refused while the program runs"
 window_close
 
 uninstall_and_check HKCU
