@@ -11,10 +11,14 @@ namespace zelvo {
 // unchanged ("" when the value or the key is missing, or the key cannot be read).
 std::string GetIECachePath(Registry& registry);
 
-// From "DisplayIcon" of "Software\Microsoft\Windows\CurrentVersion\Uninstall\Google Chrome": the
-// text before the first "Application", followed by "\User Data\Default\Cache"; or
-// "未检测到谷歌浏览器" when that text has fewer than 5 characters (a missing key or value included).
-// "" when the key cannot be read. Nothing is created.
+// From "DisplayIcon" of "Software\Microsoft\Windows\CurrentVersion\Uninstall\Google Chrome" (the
+// current user's, or where that is empty the machine-wide one of a Chrome installed for every
+// user): the text before the first "Application", followed by "\User Data\Default\Cache"; or
+// kChromeNotFound ("未检测到谷歌浏览器") when that text has fewer than 5 characters (a missing key
+// or value included). "" when the current user's key cannot be read. Nothing is created.
 std::string GetChromeCachePath(Registry& registry);
+
+// True when `lookup`, a result of GetChromeCachePath, names a folder (not the notice, not "").
+bool ChromeFound(const std::string& lookup);
 
 }  // namespace zelvo

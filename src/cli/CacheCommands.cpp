@@ -25,8 +25,17 @@ int RunCaches(const std::vector<std::string>& words, Io& io) {
   const std::string chrome = GetChromeCachePath(*registry);
   const bool json = args.Has("--json");
   if (json) {
-    io.out << JsonObject().Add("browser", "Internet Explorer").AddName("path", ie).Text() << '\n';
-    io.out << JsonObject().Add("browser", "Chrome").AddName("path", chrome).Text() << '\n';
+    // A lookup that found nothing says so in fields of its own, never as a path.
+    JsonObject ieRow, chromeRow;
+    ieRow.Add("browser", "Internet Explorer").Add("found", !ie.empty());
+    if (!ie.empty()) ieRow.AddName("path", ie);
+    chromeRow.Add("browser", "Chrome").Add("found", ChromeFound(chrome));
+    if (ChromeFound(chrome)) {
+      chromeRow.AddName("path", chrome);
+    } else if (!chrome.empty()) {
+      chromeRow.Add("note", chrome);
+    }
+    io.out << ieRow.Text() << '\n' << chromeRow.Text() << '\n';
   } else {
     io.out << "Internet Explorer: " << ShownOut(io, ie) << '\n' << "Chrome: " << ShownOut(io, chrome) << '\n';
   }

@@ -20,7 +20,7 @@ std::string Tail(const std::string& text, std::size_t count) {
 
 void Progress::MaybeDraw() {
   const auto now = std::chrono::steady_clock::now();
-  if (drawn_ && now - last_ < std::chrono::milliseconds(100)) return;
+  if (last_ && now - *last_ < kRedrawEvery) return;
   last_ = now;
   drawn_ = true;
   // Drawn only on a terminal: a folder's name never sends it a control character.

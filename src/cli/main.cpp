@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
   std::setlocale(LC_ALL, "");
 #endif
-  zelvo::console::UseUtf8Output();
+  const zelvo::console::Utf8Output utf8;
   const bool outTerminal = zelvo::console::IsTerminal(1);
   const bool errTerminal = zelvo::console::IsTerminal(2);
   // The program's own writers (not std::cout), which know when a write fails and why.
@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
   std::ostream err(&errBuffer);
   zelvo::cli::Io io{out, err, errTerminal, outTerminal, errTerminal};
   const int code = zelvo::cli::Run(Arguments(argc, argv), io);
+  // Everything written reaches the console while it still reads UTF-8.
+  out.flush();
   err.flush();
   return code;
 }

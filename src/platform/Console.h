@@ -23,7 +23,16 @@ void CatchStopSignals();
 // on Windows), 0 while none came. Safe to call from any thread.
 int StopSignal();
 
-// Makes the console show UTF-8 output correctly (Windows); nothing elsewhere.
-void UseUtf8Output();
+// While it lives, the console shows UTF-8 output correctly: on Windows the console's output code
+// page is UTF-8, and the one it had before is put back when it ends, also when Ctrl+C, Ctrl+Break
+// or closing the console ends the program first (the console outlives the program, and the
+// prompt's own programs read the code page). Nothing elsewhere. One at a time.
+class Utf8Output {
+ public:
+  Utf8Output();
+  ~Utf8Output();
+  Utf8Output(const Utf8Output&) = delete;
+  Utf8Output& operator=(const Utf8Output&) = delete;
+};
 
 }  // namespace zelvo::console

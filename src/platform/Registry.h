@@ -34,6 +34,16 @@ class Registry {
 
   // Deletes a key and everything below it; true when it is gone afterwards.
   virtual bool DeleteKey(const std::string& key) = 0;
+
+  // The text value `name` of `key` in the machine-wide registry (HKEY_LOCAL_MACHINE), read only:
+  // nothing is created there. The 64-bit view first, then the 32-bit one (where 32-bit installers
+  // write). "" when neither view has the value as text. The POSIX stand-in has no machine-wide
+  // part and reads "" for every value.
+  virtual std::string ReadMachineText(const std::string& key, const std::string& name) {
+    (void)key;
+    (void)name;
+    return {};
+  }
 };
 
 std::unique_ptr<Registry> CreateSystemRegistry();

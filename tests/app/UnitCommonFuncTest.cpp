@@ -7,6 +7,7 @@
 #endif
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "app/UnitCommonFunc.h"
@@ -101,6 +102,51 @@ TEST_F(CacheLookups, MissingChromeKeyIsNotFoundAndNotCreated) {
   EXPECT_FALSE(registry_->KeyExists(kChrome));
   EXPECT_EQ(registry_->ReadText(kChrome, "DisplayIcon"), std::optional<std::string>(""));
 }
+
+#ifdef _WIN32
+// A Chrome installed for every user has its uninstall entry only in the machine-wide registry,
+// in the 32-bit view (its installer is a 32-bit program) or the 64-bit one. The current user's
+// entry, where it has a DisplayIcon, still comes first.
+TEST_F(CacheLookups, ChromeInstalledForEveryUserIsFoundInTheMachineWideEntry) {
+  const std::string programFiles = "C:\\Program Files\\Google\\Chrome\\";
+  const std::string programFilesX86 = "C:\\Program Files (x86)\\Google\\Chrome\\";
+  const std::string mine = "C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\";
+  const struct {
+    const char* what;
+    const char* user;    // the current user's DisplayIcon
+    const char* view64;  // the machine-wide one in each view; nullptr: no key there
+    const char* view32;
+    std::string expected;
+  } cases[] = {
+      {"32-bit view only", "", nullptr, "C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe,0",
+       programFilesX86 + Suffix()},
+      {"64-bit view only", "", "C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe,0", nullptr,
+       programFiles + Suffix()},
+      {"both views: the 64-bit one", "", "C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe,0",
+       "C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe,0", programFiles + Suffix()},
+      {"an empty 64-bit value: the 32-bit one", "", "",
+       "C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe,0", programFilesX86 + Suffix()},
+      {"the user's own first", "C:\\Users\\u\\AppData\\Local\\Google\\Chrome\\Application\\chrome.exe,0",
+       "C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe,0", nullptr, mine + Suffix()},
+      {"machine-wide text too short", "", "C:\\Application\\chrome.exe", nullptr, "未检测到谷歌浏览器"},
+      {"keys without the value", "", "", "", "未检测到谷歌浏览器"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(registry_->WriteText(kChrome, "DisplayIcon", c.user));
+    std::optional<test::MachineValue> in64, in32;
+    if (c.view64) in64.emplace(kChrome, KEY_WOW64_64KEY, *c.view64 ? "DisplayIcon" : "", c.view64);
+    if (c.view32) in32.emplace(kChrome, KEY_WOW64_32KEY, *c.view32 ? "DisplayIcon" : "", c.view32);
+    ASSERT_TRUE(!in64 || in64->Made()) << "the machine-wide 64-bit entry was there already";
+    ASSERT_TRUE(!in32 || in32->Made()) << "the machine-wide 32-bit entry was there already";
+    EXPECT_EQ(GetChromeCachePath(*registry_), c.expected) << c.what;
+  }
+  // Reading made nothing in the machine-wide registry.
+  registry_->WriteText(kChrome, "DisplayIcon", "");
+  EXPECT_EQ(GetChromeCachePath(*registry_), "未检测到谷歌浏览器");
+  EXPECT_FALSE(test::MachineKeyExists(kChrome, KEY_WOW64_64KEY));
+  EXPECT_FALSE(test::MachineKeyExists(kChrome, KEY_WOW64_32KEY));
+}
+#endif
 
 TEST_F(CacheLookups, InternetExplorerCacheIsTheValueUnchanged) {
   for (const char* value :

@@ -15,11 +15,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/zelvo.log" ] && cat "$work/zelvo.log" >&2
-  exit 1
-}
+. "$(dirname "$0")/wine-window.sh"
 
 if [ -f "$source" ]; then
   mkdir "$work/unpacked"
@@ -37,26 +33,12 @@ fi
 
 wine "$probe" hotkey >/dev/null || fail "Ctrl+F12 is already held before the program starts"
 
-(cd "$folder" && exec wine ./zelvo.exe) >"$work/zelvo.log" 2>&1 &
-app_pid=$!
-found=0
-for _ in $(seq 120); do
-  if wine "$probe" find "$title"; then found=1; break; fi
-  kill -0 "$app_pid" 2>/dev/null || fail "zelvo.exe ended before its window appeared"
-  sleep 0.5
-done
-[ $found -eq 1 ] || fail "no window titled $title appeared"
+window_start "$folder" ./zelvo.exe "$work/zelvo.log"
 echo "window \"$title\" found"
 
 wine "$probe" hotkey && fail "another program could take Ctrl+F12 while zelvo.exe runs"
 echo "Ctrl+F12 held by zelvo.exe"
 
-wine "$probe" close "$title" || fail "cannot close the window"
-for _ in $(seq 60); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.5
-done
-kill -0 "$app_pid" 2>/dev/null && fail "zelvo.exe did not end when its window was closed"
-app_pid=""
+window_close
 wine "$probe" hotkey >/dev/null || fail "Ctrl+F12 is still held after zelvo.exe ended"
 echo "PASS"

@@ -42,10 +42,24 @@ TEST(CliCaches, ShowsTheFoldersFoundInTheRegistry) {
   EXPECT_NE(r.out.find("Internet Explorer: C:\\ie-cache\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Chrome: " + chrome + kPathSep + "User Data"), std::string::npos) << r.out;
 
-  ASSERT_TRUE(registry->WriteText(kChromeKey, "DisplayIcon", ""));
   r = RunCli({"caches", "--json"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find(R"({"browser":"Chrome","path":"未检测到谷歌浏览器"})"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"({"browser":"Internet Explorer","found":true,"path":"C:\\ie-cache"})"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(R"({"browser":"Chrome","found":true,"path":")"), std::string::npos) << r.out;
+
+  // A lookup that found nothing says so in fields of its own; its notice is never a path.
+  ASSERT_TRUE(registry->WriteText(kChromeKey, "DisplayIcon", ""));
+  ASSERT_TRUE(registry->WriteText(kShellFoldersKey, "Cache", ""));
+  r = RunCli({"caches", "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find(R"({"browser":"Internet Explorer","found":false})"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"({"browser":"Chrome","found":false,"note":"未检测到谷歌浏览器"})"),
+            std::string::npos)
+      << r.out;
+  r = RunCli({"caches"});
+  EXPECT_NE(r.out.find("Chrome: 未检测到谷歌浏览器\n"), std::string::npos) << r.out;
   registry->DeleteKey(kChromeKey);
   registry->DeleteKey(kShellFoldersKey);
 }
@@ -182,8 +196,8 @@ TEST(CliCaches, ListsEveryCacheFoundAfterTheRegistryLookups) {
 
   CliResult r = RunCli({"caches", "--json"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out.find(R"({"browser":"Internet Explorer","path":)"), 0u) << r.out;
-  EXPECT_NE(r.out.find("\n{\"browser\":\"Chrome\",\"path\":"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(R"({"browser":"Internet Explorer","found":)"), 0u) << r.out;
+  EXPECT_NE(r.out.find("\n{\"browser\":\"Chrome\",\"found\":"), std::string::npos) << r.out;
   for (const LaidCache& c : laid) {
     const std::string path = JsonPath(c.path);
     const std::string line = R"({"browser":")" + c.browser + R"(","profile":")" + c.profile +

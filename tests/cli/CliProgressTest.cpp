@@ -40,7 +40,7 @@ TEST(CliProgress, PlainCarriageReturnsAndBlanksWholeCharactersOnly) {
     EXPECT_EQ(first.rfind("\r0 entries  ...", 0), 0u) << first;
     EXPECT_TRUE(ValidUtf8(first)) << "a character was cut in half";
     // Redrawn after the pause: a shorter line covers what is left of the longer one.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(Progress::kRedrawEvery + std::chrono::milliseconds(50));
     err.str("");
     progress.Folder("/x/");
     EXPECT_EQ(err.str().rfind("\r0 entries  /x/   ", 0), 0u) << err.str();
@@ -53,6 +53,29 @@ TEST(CliProgress, PlainCarriageReturnsAndBlanksWholeCharactersOnly) {
   EXPECT_EQ(wiped.back(), '\r');
   EXPECT_EQ(wiped.find_first_not_of(" \r"), std::string::npos) << wiped;
   EXPECT_EQ(out.str(), "");
+}
+
+// A walk through many folders, with a message (and so a wipe) between some of them, writes the
+// line no more often than once per pause: a console window takes its time over every write.
+TEST(CliProgress, WrittenAtMostOncePerPauseThoughWipedBetween) {
+  std::ostringstream out, err;
+  Io io{out, err, true};
+  const auto start = std::chrono::steady_clock::now();
+  {
+    Progress progress(io);
+    for (int i = 0; i < 200000; ++i) {
+      progress.Folder("/data/" + std::to_string(i % 97) + "/");
+      progress.Entry();
+      if (i % 3 == 0) progress.Finish();  // a folder that could not be read was named
+    }
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  std::size_t lines = 0;
+  for (std::size_t at = err.str().find(" entries  "); at != std::string::npos;
+       at = err.str().find(" entries  ", at + 1))
+    ++lines;
+  EXPECT_GE(lines, 1u);
+  EXPECT_LE(lines, 1 + static_cast<std::size_t>(elapsed / Progress::kRedrawEvery)) << lines << " lines";
 }
 
 TEST(CliProgress, NothingInAPipe) {

@@ -46,6 +46,7 @@ int StopSignal() {
   return stopSignal;
 }
 
-void UseUtf8Output() {}
+Utf8Output::Utf8Output() = default;
+Utf8Output::~Utf8Output() = default;
 
 }  // namespace zelvo::console

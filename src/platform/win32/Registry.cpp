@@ -20,26 +20,25 @@ class Win32Registry : public Registry {
     const LSTATUS opened = RegOpenKeyExW(HKEY_CURRENT_USER, Widen(key).c_str(), 0, KEY_QUERY_VALUE, k.Put());
     if (opened == ERROR_FILE_NOT_FOUND) return std::string();
     if (opened != ERROR_SUCCESS) return std::nullopt;
-    const std::wstring valueName = Widen(name);
-    std::vector<BYTE> data(256);
     DWORD type = 0;
-    for (;;) {
-      DWORD size = static_cast<DWORD>(data.size());
-      const LSTATUS rc = RegQueryValueExW(k.Get(), valueName.c_str(), nullptr, &type, data.data(), &size);
-      if (rc == ERROR_MORE_DATA) {
-        data.resize(size + sizeof(wchar_t));
-        continue;
-      }
-      if (rc != ERROR_SUCCESS) return std::string();  // a missing value reads as the empty text
-      data.resize(size);
-      break;
-    }
+    const std::optional<std::wstring> text = Query(k.Get(), name, type);
+    if (!text) return std::string();  // a missing value reads as the empty text
     if (type != REG_SZ && type != REG_EXPAND_SZ)
       throw std::runtime_error("Invalid data type for '" + name + "'");
-    std::wstring text(data.size() / sizeof(wchar_t), L'\0');
-    if (!text.empty()) memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
-    while (!text.empty() && text.back() == L'\0') text.pop_back();
-    return win::Narrow(text);
+    return win::Narrow(*text);
+  }
+
+  std::string ReadMachineText(const std::string& key, const std::string& name) override {
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+      win::UniqueKey k;
+      if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Widen(key).c_str(), 0, KEY_QUERY_VALUE | view, k.Put()) !=
+          ERROR_SUCCESS)
+        continue;
+      DWORD type = 0;
+      const std::optional<std::wstring> text = Query(k.Get(), name, type);
+      if (text && (type == REG_SZ || type == REG_EXPAND_SZ) && !text->empty()) return win::Narrow(*text);
+    }
+    return {};
   }
 
   bool KeyExists(const std::string& key) override {
@@ -74,6 +73,28 @@ class Win32Registry : public Registry {
   }
 
  private:
+  // The value `name` of the open key `k` and its type (the text up to its end, whatever the type);
+  // std::nullopt when it is missing or cannot be read.
+  static std::optional<std::wstring> Query(HKEY k, const std::string& name, DWORD& type) {
+    const std::wstring valueName = Widen(name);
+    std::vector<BYTE> data(256);
+    for (;;) {
+      DWORD size = static_cast<DWORD>(data.size());
+      const LSTATUS rc = RegQueryValueExW(k, valueName.c_str(), nullptr, &type, data.data(), &size);
+      if (rc == ERROR_MORE_DATA) {
+        data.resize(size + sizeof(wchar_t));
+        continue;
+      }
+      if (rc != ERROR_SUCCESS) return std::nullopt;
+      data.resize(size);
+      break;
+    }
+    std::wstring text(data.size() / sizeof(wchar_t), L'\0');
+    if (!text.empty()) memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0') text.pop_back();
+    return text;
+  }
+
   // Opens the key with full access, creating it when missing.
   static bool Open(const std::string& key, win::UniqueKey& out) {
     return RegCreateKeyExW(HKEY_CURRENT_USER, Widen(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
