@@ -149,6 +149,8 @@ class TFormMain : public QWidget, public HotKeyOwner {
   QWidget* Lgxxtool = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* edtMaxMB = nullptr;
+  QLabel* LabelExclude = nullptr;
+  QLineEdit* edtExclude = nullptr;  // names left out of the search, separated by ";"
   QLabel* Label2 = nullptr;
   QLineEdit* EditFilePath = nullptr;
   QPushButton* BtnFindMaxFile = nullptr;
@@ -239,7 +241,6 @@ class TFormMain : public QWidget, public HotKeyOwner {
   // The scan text of a folder, read on a worker thread while the window stays alive; `stopped`
   // tells whether Cancel or Esc stopped it part way.
   std::string ReadFolder(const std::string& path, bool* stopped);
-  std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
 
   Services services_;
   bool shown_ = false;

@@ -7,9 +7,13 @@ const std::vector<Command>& AllCommands() {
       {"scan", "scan FOLDER [--json]",
        "Lists the folder's entries as scan lines: sub-folders first, then files, with time and size.",
        RunScan},
-      {"large", "large FOLDER --min-mb N [--ext .EXT] [--table | --json]",
+      {"large",
+       "large FOLDER --min-mb N [--ext .EXT] [--exclude PATTERN]... [--one-file-system] [--table | --json]",
        "Finds every file under FOLDER, at any depth, of at least N megabytes; one line per file in walk "
-       "order.",
+       "order. --exclude leaves out every file and folder whose name matches PATTERN (* any run of "
+       "characters, ? one character; without regard to case on Windows; may be given more than once): "
+       "such a folder is not entered at all. --one-file-system does not enter folders of other mounted "
+       "file systems.",
        RunLarge},
       {"types", "types FOLDER [--json] [--classic] [--summary]",
        "Tells every file of the folder its real type from its first bytes, as the picture tab does; "

@@ -39,7 +39,7 @@ class CliWalkEvents final : public FindMaxFilesEvents {
 }  // namespace
 
 int RunLarge(const std::vector<std::string>& words, Io& io) {
-  const Args args(words, {"--table", "--json"}, {"--min-mb", "--ext"});
+  const Args args(words, {"--table", "--json", "--one-file-system"}, {"--min-mb", "--ext", "--exclude"});
   bool failed = false;
   const std::string folder = FolderArgument(args.Positional(), io, failed);
   if (failed) return kExitFailed;
@@ -54,6 +54,9 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
   std::string ext = args.Value("--ext").value_or(kAnyExtension);
   if (ext.empty() || ext[0] != '.') throw UsageError("--ext takes an extension with its dot, such as .iso");
   if (args.Has("--table") && args.Has("--json")) throw UsageError("--table and --json cannot go together");
+  WalkOptions walk;
+  walk.exclude = NamePatterns(args.Values("--exclude"));
+  walk.oneFileSystem = args.Has("--one-file-system");
 
   std::vector<EntryRecord> found;
   int unreadable = 0;
@@ -62,7 +65,7 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
   {
     Progress progress(io);
     CliWalkEvents events(progress, io);
-    found = FindLargeFiles(folder, ext, threshold, events);
+    found = FindLargeFiles(folder, ext, threshold, events, walk);
     unreadable = events.unreadable;
   }
 
