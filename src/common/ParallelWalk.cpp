@@ -1,5 +1,6 @@
 #include "common/ParallelWalk.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
@@ -16,13 +17,15 @@
 namespace zelvo {
 namespace {
 
-// The width measured best here (bench/finder, scripts/bench --cold): on a cold virtual disk,
-// 8 reads in flight took a 320,000-entry walk from ~4.5 s to ~2.1 s; 2 and 4 gave less.
+// The width chosen by measurement on this 2-core machine with a virtual disk (README,
+// Benchmarks): cold, 8 folder reads in flight did as well as 4, and 16 did worse; the figures of
+// a loaded machine separate the narrower widths poorly.
 constexpr int kDefaultThreads = 8;
 constexpr int kMostThreads = 64;
-// How many folders the pool may have read (or be reading) ahead of the walk: each holds its
-// handle until the walk reaches it, so this bounds the handles, and the memory of their names.
-constexpr int kReadAhead = 64;
+// How many folders the pool may have read (or be reading) ahead of the walk. A folder read
+// ahead keeps its handle only while its sub-folders are still to be opened, so this bounds the
+// handles as well as the memory of the names; 256 took a cold walk from ~7 s to ~5 s against 64.
+constexpr int kReadAhead = 256;
 // Folders above this depth have their sub-folders read ahead by the pool; deeper ones are read
 // by the walk itself when it reaches them, one level at a time, with their parent closed while
 // the walk is inside (fs::ReadFolder::Suspend) — so that a tree of any depth needs few handles.
@@ -139,7 +142,9 @@ class Walk {
       n.folder.Close();
       return;
     }
-    while (n.folder.Next()) {
+    for (std::size_t seen = 0; n.folder.Next(); ++seen) {
+      // A walk that has ended waits for its pool: a large folder is not examined to its end.
+      if (seen % 256 == 255 && halted_.load(std::memory_order_relaxed)) break;
       const std::string& name = n.folder.Name();
       if (Excluded(name)) continue;
       WalkEntry& e = n.entries.emplace_back();
@@ -164,12 +169,15 @@ class Walk {
   }
 
   // `n` has just been read (or failed to open). Hands its sub-folders to the pool where it reads
-  // ahead at this depth. With the mutex held.
+  // ahead at this depth, and wakes whoever waits for them (only those: under load every wake-up
+  // costs a turn on a busy processor). With the mutex held.
   void Settle(Node& n) {
+    if (&n == awaited_) read_.notify_one();
     if (n.dropped) {
       n.state = Node::State::Dropped;
       if (n.byPool) --readAhead_;
       DropChildren(n);
+      WakePool(1);
       return;
     }
     n.state = Node::State::Read;
@@ -181,6 +189,12 @@ class Walk {
     n.pendingOpens = static_cast<int>(n.children.size());
     // The first sub-folder last, on top: the pool takes first what the walk needs first.
     for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) waiting_.push_back(*it);
+    WakePool(n.children.size());
+  }
+
+  // Wakes up to `count` idle threads of the pool. With the mutex held.
+  void WakePool(std::size_t count) {
+    for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(idle_); ++i) more_.notify_one();
   }
 
   // Drops the sub-folders of `n` that the walk will never enter. With the mutex held.
@@ -225,7 +239,9 @@ class Walk {
   void PoolThread() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+      ++idle_;
       more_.wait(lock, [this] { return stop_ || (readAhead_ < kReadAhead && SomethingWaits()); });
+      --idle_;
       if (stop_) return;
       const std::shared_ptr<Node> n = waiting_.back().lock();
       waiting_.pop_back();
@@ -238,8 +254,6 @@ class Walk {
       Read(*n);
       lock.lock();
       Settle(*n);
-      read_.notify_all();
-      more_.notify_all();
     }
   }
 
@@ -254,18 +268,19 @@ class Walk {
         Read(c);
         lock.lock();
         Settle(c);
-        more_.notify_all();
         return;
       }
       if (c.state == Node::State::Read) {
         if (c.byPool) {
           c.byPool = false;
           --readAhead_;
-          more_.notify_all();
+          WakePool(1);
         }
         return;
       }
+      awaited_ = &c;
       read_.wait(lock);
+      awaited_ = nullptr;
     }
   }
 
@@ -274,7 +289,7 @@ class Walk {
     const std::lock_guard<std::mutex> lock(mutex_);
     c.state = Node::State::Dropped;
     DropChildren(c);
-    more_.notify_all();
+    WakePool(kMostThreads);
   }
 
   // Stops the pool from taking further folders.
@@ -282,6 +297,7 @@ class Walk {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
+      halted_.store(true, std::memory_order_relaxed);
     }
     more_.notify_all();
   }
@@ -375,7 +391,10 @@ class Walk {
   const bool usePool_;  // one thread: the walk reads every folder itself, the pool is not made
   std::vector<std::weak_ptr<Node>> waiting_;  // folders for the pool, the next one last
   int readAhead_ = 0;
+  int idle_ = 0;             // threads of the pool waiting for a folder to read
+  Node* awaited_ = nullptr;  // the folder the walk waits for, if it does
   bool stop_ = false;
+  std::atomic<bool> halted_{false};  // stop_, for the pool's reads to look at without the mutex
   std::vector<std::thread> pool_;
 };
 

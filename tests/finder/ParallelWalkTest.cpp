@@ -192,8 +192,11 @@ void MakeVariedTree(const std::string& root) {
     if (level % 4 == 0) WriteFile(deep + kPathSep + "small", "s");
   }
   MakeDirs(deep);
-  std::vector<std::string> names = {"space name", "中文 名字.iso", "-dash", "a|bar", "semi;colon", "star*?"};
+  std::vector<std::string> names = {"space name", "中文 名字.iso", "-dash", "semi;colon", "dot.dot"};
 #ifndef _WIN32
+  // Names that Windows refuses.
+  names.push_back("a|bar");
+  names.push_back("star*?");
   names.push_back("line\nbreak");
   names.push_back("back\\slash");
   names.push_back(std::string("latin1-\xE9"));
