@@ -1,5 +1,6 @@
 #include "common/ParallelWalk.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -76,6 +77,7 @@ class Walk {
         path_(WithTrailingSeparator(top)),
         topText_(top),
         threads_(options.threads > 0 ? std::min(options.threads, kMostThreads) : WalkThreads()),
+        readAheadLimit_(ReadAheadLimit()),
         usePool_(threads_ > 1) {}
 
   ~Walk() {
@@ -240,7 +242,7 @@ class Walk {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       ++idle_;
-      more_.wait(lock, [this] { return stop_ || (readAhead_ < kReadAhead && SomethingWaits()); });
+      more_.wait(lock, [this] { return stop_ || (readAhead_ < readAheadLimit_ && SomethingWaits()); });
       --idle_;
       if (stop_) return;
       const std::shared_ptr<Node> n = waiting_.back().lock();
@@ -387,7 +389,16 @@ class Walk {
   std::mutex mutex_;
   std::condition_variable more_;  // the pool may take a folder, or is to stop
   std::condition_variable read_;  // a folder was read
+  // Folders read ahead within the handles the process may hold: the walk's own levels, the
+  // pool's reads and the caller's files keep half of them.
+  static int ReadAheadLimit() {
+    const std::size_t allowed = fs::ReadFolder::OpenFoldersAllowed();
+    const std::size_t room = allowed > 2 * kPoolDepth ? (allowed - 2 * kPoolDepth) / 2 : 0;
+    return static_cast<int>(std::clamp<std::size_t>(room, 4, kReadAhead));
+  }
+
   const int threads_;
+  const int readAheadLimit_;
   const bool usePool_;  // one thread: the walk reads every folder itself, the pool is not made
   std::vector<std::weak_ptr<Node>> waiting_;  // folders for the pool, the next one last
   int readAhead_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,10 @@ namespace zelvo::fs {
 
 class ReadFolder {
  public:
+  // How many folders the process may hold open at once, as far as the system limits it (POSIX:
+  // the soft RLIMIT_NOFILE); a large number where nothing small limits it.
+  static std::size_t OpenFoldersAllowed();
+
   ReadFolder();
   ~ReadFolder();
   ReadFolder(const ReadFolder&) = delete;

@@ -447,6 +447,25 @@ TEST(ParallelWalk, TreesDeeperThanTheStackUnderASmallLimitOfOpenFiles) {
   EXPECT_EQ(outcome, "threads 1: 312 found\nthreads 8: 312 found\ntally 312 complete\n");
 }
 
+// A wide tree whose folders all have sub-folders (each folder read ahead holds its handle until
+// its sub-folders are open), under a small limit of open files: the reading ahead keeps within
+// the limit, and nothing is lost to it.
+TEST(ParallelWalk, ReadingAheadKeepsWithinTheLimitOfOpenFiles) {
+  TempDir dir;
+  for (int f = 0; f < 150; ++f)
+    for (const char* sub : {"/a/big.bin", "/b/big.bin"})
+      MakeSparseFile(dir / ("w" + std::to_string(f) + sub), 2 * kMiB);
+  const std::string outcome = test::RunWithFileLimit(100, [&] {
+    Trace trace;
+    WalkOptions options;
+    options.threads = 8;
+    const auto found = FindLargeFiles(dir.Path(), kAnyExtension, 1, trace, options);
+    return std::to_string(found.size()) +
+           (trace.text.find("unreadable") == std::string::npos ? " found" : " found, something unreadable");
+  });
+  EXPECT_EQ(outcome, "300 found");
+}
+
 // The tally of a chain of 60,000 folders, which went by path (too long for the system, and
 // quadratic in the depth): by handle now, every file counted.
 TEST(ParallelWalk, TheTallyOfAVeryDeepChain) {

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -107,6 +108,12 @@ struct ReadFolder::Impl {
     }
   }
 };
+
+std::size_t ReadFolder::OpenFoldersAllowed() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1 << 20;
+  return static_cast<std::size_t>(limit.rlim_cur);
+}
 
 ReadFolder::ReadFolder() : impl_(std::make_unique<Impl>()) {}
 

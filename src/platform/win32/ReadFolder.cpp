@@ -9,6 +9,10 @@ struct ReadFolder::Impl {
   WalkFolder folder;
 };
 
+std::size_t ReadFolder::OpenFoldersAllowed() {
+  return 1 << 20;  // Windows sets no small limit on the handles a process holds
+}
+
 ReadFolder::ReadFolder() : impl_(std::make_unique<Impl>()) {}
 
 ReadFolder::~ReadFolder() = default;
