@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the folders that scripts/bench times zelvo-cli and its peer tools on.
 
-Usage: make_data.py ROOT [--quick] [--big-mb N]
+Usage: make_data.py ROOT [--quick] [--walks] [--big-mb N]
 
 Under ROOT it makes:
   flat/    one folder of many small sparse files (folder listing)
@@ -9,7 +9,8 @@ Under ROOT it makes:
   pics/    files with mixed leading bytes, a few of them large and sparse (picture types)
   small/   a tree of small files in many folders (paste and delete)
   big/     a few files of real (non-sparse) data (paste)
-and pics.list, the list of pics/ files for `file -f`.
+and pics.list, the list of pics/ files for `file -f`. With --walks only tree/ and pics/ (the
+walks' comparisons).
 
 The listing and large-file data only need sizes, so those files are sparse: no data blocks to
 write, and none to free at the end (on a disk mounted with online discard, freeing the blocks of
@@ -138,22 +139,25 @@ def main():
         sys.exit(__doc__)
     root = args[0]
     quick = "--quick" in args
+    walks = "--walks" in args
     big_mb = 1024
     if "--big-mb" in args:
         big_mb = int(args[args.index("--big-mb") + 1])
     gib = 1 << 30
     if quick:
-        make_flat(os.path.join(root, "flat"), 10000)
         make_tree(os.path.join(root, "tree"), 2, 100, 10, 10, [2 * gib, 5 * gib], True)
         pics = make_pics(os.path.join(root, "pics"), 2000, 4, 64 << 20)
-        make_tree(os.path.join(root, "small"), 2, 10, 10, 10, [], False)
-        make_big(os.path.join(root, "big"), 2, big_mb)
+        if not walks:
+            make_flat(os.path.join(root, "flat"), 10000)
+            make_tree(os.path.join(root, "small"), 2, 10, 10, 10, [], False)
+            make_big(os.path.join(root, "big"), 2, big_mb)
     else:
-        make_flat(os.path.join(root, "flat"), 100000)
         make_tree(os.path.join(root, "tree"), 20, 100, 10, 10, [2 * gib, 3 * gib, 5 * gib, 8 * gib], True)
         pics = make_pics(os.path.join(root, "pics"), 10000, 20, 256 << 20)
-        make_tree(os.path.join(root, "small"), 20, 10, 10, 10, [], False)
-        make_big(os.path.join(root, "big"), 3, big_mb)
+        if not walks:
+            make_flat(os.path.join(root, "flat"), 100000)
+            make_tree(os.path.join(root, "small"), 20, 10, 10, 10, [], False)
+            make_big(os.path.join(root, "big"), 3, big_mb)
     with open(os.path.join(root, "pics.list"), "w") as out:
         out.write("\n".join(pics) + "\n")
 

@@ -343,9 +343,13 @@ void TFormMain::BuildLayout() {
     Label1 =
         Place(Named(new QLabel(Text("查找文件大于           MB   "), Lgxxtool), "Label1"), 12, 8, 168, 12);
     edtMaxMB = Place(Named(new QLineEdit(QStringLiteral("1024"), Lgxxtool), "edtMaxMB"), 88, 5, 57, 20);
-    Label2 = Place(Named(new QLabel(Text("查找目录 ："), Lgxxtool), "Label2"), 204, 8, 66, 12);
+    // Names left out of the search, separated by ";" ("*" and "?" as wildcards).
+    LabelExclude = Place(Named(new QLabel(Text("排除"), Lgxxtool), "LabelExclude"), 186, 8, 26, 12);
+    edtExclude = Place(Named(new QLineEdit(Lgxxtool), "edtExclude"), 214, 5, 110, 20);
+    edtExclude->setToolTip(Text("不查找的文件或文件夹名称，用 ; 分隔，可用通配符 * 和 ?"));
+    Label2 = Place(Named(new QLabel(Text("查找目录 ："), Lgxxtool), "Label2"), 334, 8, 66, 12);
     EditFilePath =
-        Place(Named(new QLineEdit(QStringLiteral("D:\\"), Lgxxtool), "EditFilePath"), 272, 5, 369, 20);
+        Place(Named(new QLineEdit(QStringLiteral("D:\\"), Lgxxtool), "EditFilePath"), 402, 5, 239, 20);
     BtnFindMaxFile = Place(Button(Lgxxtool, "BtnFindMaxFile", "开始查找", true), 658, 2, 65, 26);
     btnStop = Place(Button(Lgxxtool, "btnStop", "停止查找", true), 730, 2, 65, 26);
     spSkinButton1 = Place(Button(Lgxxtool, "spSkinButton1", "查看目录", false), 804, 2, 65, 24);

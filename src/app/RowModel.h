@@ -3,19 +3,34 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace zelvo {
+
+struct EntryRecord;
 
 // One row of the window's three lists: the caption (first column), the sub-item texts (the
 // other columns), the icon index that also tells the row's kind, the check state, and the name
 // the row was listed under (copy, delete and open act on that name, never on a shown text).
 struct Row {
+  Row() = default;
+  Row(QString caption_, QStringList subItems_, int imageIndex_, bool checked_, QString listedName_)
+      : caption(std::move(caption_)),
+        subItems(std::move(subItems_)),
+        imageIndex(imageIndex_),
+        checked(checked_),
+        listedName(std::move(listedName_)) {}
+
   QString caption;
   QStringList subItems;
   int imageIndex = -1;
   bool checked = false;
   QString listedName;
+  // The core's record the row was made from, where its list keeps one (the large-file list: the
+  // exact size in bytes, the time to the second, the full path); null otherwise.
+  std::shared_ptr<const EntryRecord> record;
 
   // The name the row was listed under, which the actions go by: its caption where the filler
   // kept none.

@@ -160,6 +160,8 @@ class TFormMain : public QWidget, public HotKeyOwner {
   QWidget* Lgxxtool = nullptr;
   QLabel* Label1 = nullptr;
   QLineEdit* edtMaxMB = nullptr;
+  QLabel* LabelExclude = nullptr;
+  QLineEdit* edtExclude = nullptr;  // names left out of the search, separated by ";"
   QLabel* Label2 = nullptr;
   QLineEdit* EditFilePath = nullptr;
   QPushButton* BtnFindMaxFile = nullptr;
@@ -262,7 +264,6 @@ class TFormMain : public QWidget, public HotKeyOwner {
   std::vector<EntryRecord> FoundRecords() const;
   // The gauge's text after a search: how many files were found and the bytes they hold.
   void ShowFoundTotals();
-  std::vector<std::string> FindMaxFiles(const std::string& Folder, const std::string& Ext, int32_t Threshold);
 
   Services services_;
   bool shown_ = false;

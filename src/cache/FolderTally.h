@@ -14,9 +14,11 @@ struct FolderTally {
   bool complete = true;  // false when a folder could not be read or the count was stopped
 };
 
-// Counts the folder `folder`. Links are counted as entries and never followed; the open
-// folders stay few whatever the depth (a folder's names are read and it is closed before its
-// sub-folders are counted). `progress` (may be null) hears of each entry and may stop the count.
+// Counts the folder `folder` through the read walk (WalkTree: several folders read at once, by
+// handle, the open handles bounded and the cost linear whatever the depth; a folder met a second
+// time through a bind mount is counted once). Links are counted as entries and never followed.
+// `progress` (may be null) hears of each entry and may stop the count. This is also the count
+// that a question before deleting a folder can show (its entries and bytes).
 FolderTally TallyFolder(const std::string& folder, Progress* progress);
 
 }  // namespace zelvo

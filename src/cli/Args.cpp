@@ -20,6 +20,7 @@ Args::Args(const std::vector<std::string>& words, const std::set<std::string>& f
     } else if (valued.count(w)) {
       if (i + 1 >= words.size()) throw UsageError(w + " needs a value");
       values_[w] = words[++i];
+      allValues_[w].push_back(words[i]);
     } else {
       throw UsageError("unknown option " + w);
     }
@@ -30,6 +31,11 @@ std::optional<std::string> Args::Value(const std::string& option) const {
   auto it = values_.find(option);
   if (it == values_.end()) return std::nullopt;
   return it->second;
+}
+
+std::vector<std::string> Args::Values(const std::string& option) const {
+  auto it = allValues_.find(option);
+  return it == allValues_.end() ? std::vector<std::string>{} : it->second;
 }
 
 }  // namespace zelvo::cli

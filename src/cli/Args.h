@@ -27,12 +27,16 @@ class Args {
   bool Has(const std::string& option) const {
     return flags_.count(option) != 0 || values_.count(option) != 0;
   }
+  // The value of an option given once (the last one where it was given more often).
   std::optional<std::string> Value(const std::string& option) const;
+  // Every value of an option that may be given more than once, in the order given.
+  std::vector<std::string> Values(const std::string& option) const;
   const std::vector<std::string>& Positional() const { return positional_; }
 
  private:
   std::set<std::string> flags_;
   std::map<std::string, std::string> values_;
+  std::map<std::string, std::vector<std::string>> allValues_;
   std::vector<std::string> positional_;
 };
 

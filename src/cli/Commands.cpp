@@ -7,11 +7,16 @@ const std::vector<Command>& AllCommands() {
       {"scan", "scan FOLDER [--json]",
        "Lists the folder's entries as scan lines: sub-folders first, then files, with time and size.",
        RunScan},
-      {"large", "large FOLDER --min-mb N [--ext .EXT] [--table | --json] [--summary] | ... --csv",
+      {"large",
+       "large FOLDER --min-mb N [--ext .EXT] [--exclude PATTERN]... [--one-file-system] [--table | --json] "
+       "[--summary] | ... --csv",
        "Finds every file under FOLDER, at any depth, of at least N megabytes; one line per file in walk "
-       "order. --summary gives the files, bytes and share of each extension instead, largest first; --csv "
-       "writes every file as CSV (name, size in bytes, local time to the second, full path; RFC 4180 "
-       "quoting, CR LF line ends).",
+       "order. --exclude leaves out every file and folder whose name matches PATTERN (* any run of "
+       "characters, ? one character; without regard to case on Windows; may be given more than once): "
+       "such a folder is not entered at all. --one-file-system does not enter folders of other mounted "
+       "file systems. --summary gives the files, bytes and share of each extension instead, largest "
+       "first; --csv writes every file as CSV (name, size in bytes, local time to the second, full path; "
+       "RFC 4180 quoting, CR LF line ends).",
        RunLarge},
       {"types", "types FOLDER [--json] [--classic] [--summary]",
        "Tells every file of the folder its real type from its first bytes, as the picture tab does; "

@@ -92,7 +92,8 @@ void PrintSummary(const std::vector<EntryRecord>& found, bool json, Io& io) {
 }  // namespace
 
 int RunLarge(const std::vector<std::string>& words, Io& io) {
-  const Args args(words, {"--table", "--json", "--summary", "--csv"}, {"--min-mb", "--ext"});
+  const Args args(words, {"--table", "--json", "--summary", "--csv", "--one-file-system"},
+                  {"--min-mb", "--ext", "--exclude"});
   bool failed = false;
   const std::string folder = FolderArgument(args.Positional(), io, failed);
   if (failed) return kExitFailed;
@@ -109,6 +110,9 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
   if (args.Has("--table") && args.Has("--json")) throw UsageError("--table and --json cannot go together");
   if (args.Has("--csv") && (args.Has("--table") || args.Has("--json") || args.Has("--summary")))
     throw UsageError("--csv goes alone, without --table, --json or --summary");
+  WalkOptions walk;
+  walk.exclude = NamePatterns(args.Values("--exclude"));
+  walk.oneFileSystem = args.Has("--one-file-system");
 
   std::vector<EntryRecord> found;
   int unreadable = 0;
@@ -117,7 +121,7 @@ int RunLarge(const std::vector<std::string>& words, Io& io) {
   {
     Progress progress(io);
     CliWalkEvents events(progress, io);
-    found = FindLargeFiles(folder, ext, threshold, events);
+    found = FindLargeFiles(folder, ext, threshold, events, walk);
     unreadable = events.unreadable;
   }
 

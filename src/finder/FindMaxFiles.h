@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/EntryRecord.h"
+#include "common/ParallelWalk.h"
 #include "platform/Fs.h"
 
 // The large-file walk: every file under a folder, at any depth, whose size reaches a number of
@@ -14,9 +15,9 @@
 // siblings, in the order the file system enumerates each folder).
 namespace zelvo {
 
-// What the walk tells its caller while it runs. The window drives its gauge from it, pumps its
-// messages and answers whether the user has asked to stop; the walk itself knows nothing of a
-// window.
+// What the walk tells its caller while it runs, on the thread that called it, in the walk's
+// order. The window drives its gauge and its rows from it and answers whether the user has asked
+// to stop; the walk itself knows nothing of a window.
 class FindMaxFilesEvents {
  public:
   virtual ~FindMaxFilesEvents() = default;
@@ -31,6 +32,9 @@ class FindMaxFilesEvents {
   virtual bool ShouldStop() = 0;
   // A file was found: its found-file line, as the result will hold it.
   virtual void Found(const std::string& line) { (void)line; }
+  // A file was found: its record, as the result will hold it. Tells Found() its line unless
+  // overridden.
+  virtual void FoundFile(const EntryRecord& found);
   // The folder `folder` (its path, ending in the separator) could not be opened, or not read to
   // its end, or one of its entries could not be examined: `error` is errno or GetLastError(). Its
   // files found before the failure are kept and the walk goes on after it. Nothing by default:
@@ -66,8 +70,12 @@ std::vector<std::string> FindMaxFiles(const std::string& folder, const std::stri
 // The same walk as records, in the same order: each record's name is the file's full path, its
 // kind File, its link flag set for a link measured as itself. FindMaxFiles formats these. Here
 // `folder` is taken exactly as given, blanks included (" data" is that folder, not "data").
+// `walk` leaves names out (a folder whose name matches is not entered at all), keeps the walk on
+// the folder's own file system, and sets how many folders are read at once (see WalkTree); the
+// result is the same, in the same order, whatever that number.
 std::vector<EntryRecord> FindLargeFiles(const std::string& folder, const std::string& ext,
-                                        int32_t thresholdMB, FindMaxFilesEvents& events);
+                                        int32_t thresholdMB, FindMaxFilesEvents& events,
+                                        const WalkOptions& walk = {});
 
 // The size in megabytes (bytes / 1024 / 1024), rounded to a whole number with halves rounded
 // up, with the locale's thousands separator: 1,572,864 bytes give "2", 5 GiB gives "5,120".

@@ -7,6 +7,8 @@
 #include "browser/ScanFolder.h"
 #include "browser/ScanLine.h"
 #include "common/Log.h"
+#include "common/OrderedWork.h"
+#include "common/ParallelWalk.h"
 #include "common/Text.h"
 #include "pictures/PicFileType.h"
 
@@ -22,10 +24,19 @@ namespace {
 
 enum class FileOutcome { Row, Gone, ListingEnds };
 
+// How typing one file went, for the analysis to count in the folder's order.
+struct Typed {
+  FileOutcome outcome = FileOutcome::Row;
+  std::string unreadable;  // the file could not be read: why ("Cannot open file ...")
+  Failure unreadableFailure;  // the same as a record
+  int listingError = 0;    // FileOutcome::ListingEnds: why the folder's entries are out of reach
+};
+
 // Types the file of `entry` into `row` (its path set), with its size and time: those of the
-// listing where it examined the entry, else those of the file opened. Counts an unreadable file
-// in `scan`.
-FileOutcome TypeFile(EntryRecord& entry, PictureRow& row, PicDetection detection, PictureScan& scan) {
+// listing where it examined the entry, else those of the file opened. Touches only the entry and
+// the row, so that several files are typed at once.
+Typed TypeFile(EntryRecord& entry, PictureRow& row, PicDetection detection, const std::string& folder) {
+  Typed typed;
   fs::HeadFacts facts;
   try {
     // What the listing saw as a plain file is read only as that, never through a link put there
@@ -45,16 +56,18 @@ FileOutcome TypeFile(EntryRecord& entry, PictureRow& row, PicDetection detection
     if (!there && (error == fs::kErrorNotFound || error == fs::kErrorNoPath)) {
       // Removed since the folder was listed: no longer there, as for the listing itself.
       ZELVO_LOG(Pictures, "'" << row.path << "' was removed while the folder was analysed; left out");
-      return FileOutcome::Gone;
+      typed.outcome = FileOutcome::Gone;
+      return typed;
     }
     if (!entry.examined) {
       if (!there) {
         // The folder's entries cannot be examined (a folder that may be read but not searched):
         // the listing ends here, as it does where the listing itself fails.
-        ZELVO_LOG(Pictures, "listing of '" << scan.folder << "' ends early at '" << row.name
+        ZELVO_LOG(Pictures, "listing of '" << folder << "' ends early at '" << row.name
                                            << "': " << fs::ErrorText(error));
-        if (scan.folderError == 0) scan.folderError = error;
-        return FileOutcome::ListingEnds;
+        typed.outcome = FileOutcome::ListingEnds;
+        typed.listingError = error;
+        return typed;
       }
       entry.bytes = info.size;
       entry.mtime = info.mtime;
@@ -62,14 +75,12 @@ FileOutcome TypeFile(EntryRecord& entry, PictureRow& row, PicDetection detection
     // The file is marked, never renamed, and the analysis goes on; the caller reports it.
     ZELVO_LOG(Pictures, "typed as " << kTypeError << ": " << e.what());
     row.type = kTypeError;
-    if (scan.unreadable++ == 0) {
-      scan.firstError = e.what();
-      scan.firstFailure = ActionFailure(FailureAction::Reading, row.path, e.Code());
-    }
+    typed.unreadable = e.what();
+    typed.unreadableFailure = ActionFailure(FailureAction::Reading, row.path, e.Code());
   }
   row.bytes = entry.bytes;
   row.sizeText = FormatThousands(entry.bytes);
-  return FileOutcome::Row;
+  return typed;
 }
 
 }  // namespace
@@ -87,38 +98,58 @@ PictureScan AnalysePictureFolder(const std::string& folder, const PictureProgres
   scan.rows.reserve(entries.size());
   const int count = static_cast<int>(entries.size());
   if (work) work->Total(static_cast<uint64_t>(count), 0);
-  for (int i = 0; i < count; ++i) {
-    if (work && work->StopRequested()) {
-      scan.stopped = true;
-      break;
-    }
-    if (progress) progress(i, count);
-    EntryRecord& entry = entries[static_cast<std::size_t>(i)];
-    PictureRow row;
-    row.name = std::move(entry.name);
-    if (entry.IsFolder()) {
-      row.folder = true;
-      row.imageIndex = kFolderIcon;
-      if (work) work->Item(folder + row.name);
-    } else {
-      row.path = folder + row.name;
-      if (work) work->Item(row.path);
-      const FileOutcome outcome = TypeFile(entry, row, detection, scan);
-      if (outcome == FileOutcome::Gone) {
-        --scan.fileCount;
-        continue;
-      }
-      if (outcome == FileOutcome::ListingEnds) {
-        scan.fileCount = scan.typedCount;
-        break;
-      }
-      ++scan.typedCount;
-      row.imageIndex = PCfilepic(LowerExtension(row.name));
-    }
-    row.mtime = entry.mtime;
-    row.time = FormatScanTime(entry.mtime);
-    scan.rows.push_back(std::move(row));
-  }
+  // Several files are opened and read at once (a cold disk answers several requests sooner than
+  // one after another); the rows are made from them in the folder's order.
+  std::vector<PictureRow> rows(entries.size());
+  std::vector<Typed> typed(entries.size());
+  const int threads = WalkThreads();
+  DoInOrder(
+      entries.size(), threads, static_cast<std::size_t>(threads) * 4,
+      [&](std::size_t i) {
+        EntryRecord& entry = entries[i];
+        PictureRow& row = rows[i];
+        row.name = entry.name;
+        if (entry.IsFolder()) return;
+        row.path = folder + row.name;
+        typed[i] = TypeFile(entry, row, detection, folder);
+      },
+      [&](std::size_t index) {
+        const int i = static_cast<int>(index);
+        if (work && work->StopRequested()) {
+          scan.stopped = true;
+          return false;
+        }
+        if (progress) progress(i, count);
+        EntryRecord& entry = entries[index];
+        PictureRow& row = rows[index];
+        if (entry.IsFolder()) {
+          row.folder = true;
+          row.imageIndex = kFolderIcon;
+          if (work) work->Item(folder + row.name);
+        } else {
+          if (work) work->Item(row.path);
+          const Typed& t = typed[index];
+          if (t.outcome == FileOutcome::Gone) {
+            --scan.fileCount;
+            return true;
+          }
+          if (t.outcome == FileOutcome::ListingEnds) {
+            if (scan.folderError == 0) scan.folderError = t.listingError;
+            scan.fileCount = scan.typedCount;
+            return false;
+          }
+          if (!t.unreadable.empty() && scan.unreadable++ == 0) {
+            scan.firstError = t.unreadable;
+            scan.firstFailure = t.unreadableFailure;
+          }
+          ++scan.typedCount;
+          row.imageIndex = PCfilepic(LowerExtension(row.name));
+        }
+        row.mtime = entry.mtime;
+        row.time = FormatScanTime(entry.mtime);
+        scan.rows.push_back(std::move(row));
+        return true;
+      });
   return scan;
 }
 

@@ -217,8 +217,10 @@ class MainWindowTest : public QObject {
     row("FileToolButton9", "Panel19", {166, 0, 38, 29}, "", true);
     row("Label1", "Lgxxtool", {12, 8, 168, 12}, "查找文件大于           MB   ", false);
     row("edtMaxMB", "Lgxxtool", {88, 5, 57, 20}, "1024", false);
-    row("Label2", "Lgxxtool", {204, 8, 66, 12}, "查找目录 ：", false);
-    row("EditFilePath", "Lgxxtool", {272, 5, 369, 20}, nullptr, false);
+    row("LabelExclude", "Lgxxtool", {186, 8, 26, 12}, "排除", false);
+    row("edtExclude", "Lgxxtool", {214, 5, 110, 20}, "", false);
+    row("Label2", "Lgxxtool", {334, 8, 66, 12}, "查找目录 ：", false);
+    row("EditFilePath", "Lgxxtool", {402, 5, 239, 20}, nullptr, false);
     row("BtnFindMaxFile", "Lgxxtool", {658, 2, 65, 26}, "开始查找", true);
     row("btnStop", "Lgxxtool", {730, 2, 65, 26}, "停止查找", true);
     row("spSkinButton1", "Lgxxtool", {804, 2, 65, 24}, "查看目录", false);
@@ -485,7 +487,7 @@ class MainWindowTest : public QObject {
     const int unitLeft =
         w.form->Label1->x() + metrics.horizontalAdvance(text.left(text.indexOf(QStringLiteral("MB"))));
     QVERIFY2(unitLeft >= w.form->edtMaxMB->geometry().right(), qPrintable(QString::number(unitLeft)));
-    QVERIFY(unitLeft + metrics.horizontalAdvance(QStringLiteral("MB")) <= w.form->Label2->x());
+    QVERIFY(unitLeft + metrics.horizontalAdvance(QStringLiteral("MB")) <= w.form->LabelExclude->x());
   }
 
   void errorEscapingAHandlerReachesTheErrorBox() {

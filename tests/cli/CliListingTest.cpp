@@ -120,6 +120,31 @@ TEST_F(CliListing, LargeSummaryAndCsv) {
   EXPECT_EQ(RunCli({"large", dir.Path(), "--min-mb", "1", "--csv", "--json"}).code, 2);
 }
 
+// --exclude (repeatable) leaves out files and whole folders by name; a pattern is a name, never a
+// path; without a value it is a usage error.
+TEST_F(CliListing, LargeLeavesOutExcludedNames) {
+  struct Case {
+    std::vector<std::string> options;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {{}, 2},
+      {{"--exclude", "sub"}, 1},
+      {{"--exclude", "*.iso", "--exclude", "s?b"}, 0},
+      {{"--exclude", "deep.bin"}, 1},
+      {{"--exclude", dir / "sub"}, 2},  // a path matches no name
+      {{"--one-file-system"}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"large", dir.Path(), "--min-mb", "3"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), c.lines) << r.out;
+  }
+  EXPECT_EQ(RunCli({"large", dir.Path(), "--min-mb", "3", "--exclude"}).code, 2);
+}
+
 TEST_F(CliListing, LargeFiltersByExtensionAndPrintsTablesAndJson) {
   CliResult r = RunCli({"large", dir.Path(), "--min-mb", "0", "--ext", ".ISO", "--json"});
   ASSERT_EQ(r.code, 0) << r.err;

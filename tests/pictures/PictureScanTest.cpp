@@ -15,6 +15,7 @@
 #include "browser/ScanLine.h"
 #include "common/Text.h"
 #include "pictures/PicFileType.h"
+#include "support/EnvVar.h"
 #include "support/TempDir.h"
 
 namespace zelvo {
@@ -198,6 +199,9 @@ TEST(AnalysePictureFolder, EveryRowShowsTheSizeAndTimeOfTheListing) {
 // A file removed after the folder was listed, before its turn came, is no longer there: it has
 // no row and is not counted, and nothing is reported as unreadable.
 TEST(AnalysePictureFolder, AFileRemovedWhileTheFolderIsAnalysedIsLeftOut) {
+  // Files are read one after another here, so that the removal comes before the file's turn
+  // (several at once, the file may have been read before it went: then it has its row).
+  const test::EnvVar oneAtATime("ZELVO_WALK_THREADS", "1");
   TempDir dir;
   for (const char* name : {"a.gif", "b.gif", "c.gif"}) WriteFile(dir / name, "GIF89a");
   std::string removed;
@@ -217,6 +221,48 @@ TEST(AnalysePictureFolder, AFileRemovedWhileTheFolderIsAnalysedIsLeftOut) {
   EXPECT_EQ(scan.unreadable, 0);
   EXPECT_EQ(scan.folderError, 0);
   EXPECT_EQ(TypeSummary(scan), "gif 2");
+}
+
+// Several files read at once give the rows of one file after another: the same rows, in the
+// same order, with the same unreadable files and the same stop, whatever the number of threads.
+TEST(AnalysePictureFolder, TheSameRowsWhateverTheNumberOfThreads) {
+  TempDir dir;
+  const char* heads[] = {"GIF89a", "\xFF\xD8\xFF\xE0 jpeg", "\x89PNG\r\n\x1a\n", "BM6", "plain", ""};
+  for (int i = 0; i < 120; ++i)
+    WriteFile(dir / ("f" + std::to_string(i) + (i % 3 == 0 ? ".jpg" : "")), heads[i % std::size(heads)]);
+  for (int i = 0; i < 5; ++i) MakeDirs(dir / ("sub" + std::to_string(i)));
+  Unopenable locked(dir / "locked");
+  ASSERT_TRUE(locked.Made());
+  auto text = [](const PictureScan& scan) {
+    std::string out = std::to_string(scan.fileCount) + " " + std::to_string(scan.typedCount) + " " +
+                      std::to_string(scan.unreadable) + " " + scan.ErrorText() + "\n";
+    for (const PictureRow& r : scan.rows)
+      out += r.name + "|" + r.type + "|" + r.sizeText + "|" + r.time + "|" + r.path + "\n";
+    return out;
+  };
+  // Asks to stop once `after` entries were handled.
+  class StopAfter : public Progress {
+   public:
+    explicit StopAfter(int after) : after_(after) {}
+    void Item(std::string_view) override { ++items_; }
+    bool StopRequested() const override { return after_ > 0 && items_ >= after_; }
+
+   private:
+    int after_;
+    int items_ = 0;
+  };
+  for (int stopAfter : {0, 1, 17, 90}) {
+    std::string expected;
+    for (const char* threads : {"1", "2", "8"}) {
+      const test::EnvVar width("ZELVO_WALK_THREADS", threads);
+      StopAfter work(stopAfter);
+      const std::string got = text(AnalysePictureFolder(dir.Slash(), {}, PicDetection::Extended, &work));
+      if (expected.empty())
+        expected = got;
+      else
+        EXPECT_EQ(got, expected) << threads << " threads, stop after " << stopAfter;
+    }
+  }
 }
 
 TEST(AnalysePictureFolder, MissingFolderGivesNoRows) {

@@ -205,7 +205,8 @@ std::vector<EntryRecord> TFormMain::FoundRecords() const {
 
 void TFormMain::ShowFoundTotals() {
   uint64_t total = 0;
-  for (const EntryRecord& r : FoundRecords()) total += r.bytes;
+  // The sizes the search found, exact to the byte.
+  for (const EntryRecord& r : zelvo::FoundRecords(*MaxFilelistRows)) total += r.bytes;
   ShowOnGauge(Gauge2,
               "已找到 " + std::to_string(MaxFilelistRows->rowCount()) + " 个文件，共 " + SizeText(total));
 }

@@ -1,15 +1,18 @@
 // The large-file tab: the search with its Stop button, the result list, and the two search edits'
-// trailing-separator rule that the picture tab shares.
-#include <QCoreApplication>
-#include <QElapsedTimer>
+// trailing-separator rule that the picture tab shares. The search runs on a worker thread
+// (RunInBackground) while the window stays alive; found files join the list as they are found.
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <utility>
 
+#include "app/BackgroundWork.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
 #include "app/UnitMain.h"
@@ -18,15 +21,12 @@
 #include "browser/ScanLine.h"
 #include "common/Text.h"
 #include "finder/FindMaxFiles.h"
-#include "finder/StrFuncs.h"
+#include "finder/form/FoundRows.h"
 #include "platform/PathSep.h"
 
 namespace zelvo {
 namespace {
 
-// How long the walk may run before the window handles its pending messages again: short enough
-// for the window to feel alive and for Stop to act at once, long enough to cost the walk nothing.
-constexpr qint64 kPumpBudgetMs = 15;
 // The gauge's maximum while a folder is walked: it is full from that folder's 50th file on.
 constexpr int kGaugeFolderMaximum = 50;
 
@@ -45,18 +45,36 @@ void ShowFoundCount(QProgressBar* gauge, std::size_t found) {
   gauge->setTextVisible(true);
 }
 
-// One row of MaxFilelist from a found-file line.
-Row FoundFileRow(std::string_view line) {
-  const ScanLine parts = SplitScanLine(line);
-  const std::string rest(parts.rest);
-  Row row;
-  const std::string name = TextAfterLast(rest, kPathSep);
-  row.caption = ToQ(name);
-  row.subItems = {ToQ(SizeField(parts.rest)), ToQ(parts.time), ToQ(rest)};
-  row.imageIndex = PCfilepic(LowerExtension(name));
-  row.listedName = ToQ(NameField(parts.rest));
-  return row;
-}
+// What the walk on the worker thread tells the window's thread: the files found since the
+// window last looked, the gauge's state, and the stop request (Stop, Esc, closing the window).
+class SearchEvents final : public FindMaxFilesEvents {
+ public:
+  explicit SearchEvents(const WindowProgress& progress) : progress_(progress) {}
+  void FolderOpened(const std::string&) override { opened_.store(true, std::memory_order_relaxed); }
+  void EntrySeen() override {}
+  void FileCounted(int count) override { counted_.store(count, std::memory_order_relaxed); }
+  bool ShouldStop() override { return progress_.StopRequested(); }
+  void FoundFile(const EntryRecord& found) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    found_.push_back(found);
+  }
+
+  // The files found since the last call, in the walk's order.
+  std::vector<EntryRecord> TakeFound() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(found_, {});
+  }
+  bool FolderWasOpened() const { return opened_.load(std::memory_order_relaxed); }
+  // The files counted in the folder being walked; -1 until the first file was examined.
+  int Counted() const { return counted_.load(std::memory_order_relaxed); }
+
+ private:
+  const WindowProgress& progress_;
+  std::atomic<bool> opened_{false};
+  std::atomic<int> counted_{-1};
+  std::mutex mutex_;
+  std::vector<EntryRecord> found_;
+};
 
 }  // namespace
 
@@ -69,8 +87,8 @@ void TFormMain::NormalizeSearchPaths() {
 }
 
 void TFormMain::BtnFindMaxFileClick() {
-  // A stopped walk that is still unwinding keeps the search to itself.
-  if (Searching) return;
+  // A search or any other long work keeps the worker to itself.
+  if (Searching || BackgroundWorkRunning()) return;
   NormalizeSearchPaths();
   MaxFilelistRows->Clear();
   const auto idle = [this] {
@@ -93,8 +111,6 @@ void TFormMain::BtnFindMaxFileClick() {
   StopSearch = 0;
   Searching = true;
   ShowFoundCount(Gauge2, 0);
-  BtnFindMaxFile->setEnabled(false);
-  btnStop->setEnabled(true);
   // Back to idle however the walk ends, an exception included.
   struct EndOfSearch {
     TFormMain* form;
@@ -104,15 +120,41 @@ void TFormMain::BtnFindMaxFileClick() {
       form->btnStop->setEnabled(false);
     }
   } endOfSearch{this};
-  // The walk pumps the window's events: the other tabs' work waits until it has ended.
-  const JobScope job(JobButtons(), {BtnFindMaxFile, btnStop});
+  // While the walk runs, the search's own controls and the other tabs' work buttons take no input;
+  // Stop and Esc ask the walk to stop.
+  BtnFindMaxFile->setEnabled(false);
+  btnStop->setEnabled(true);
+  std::vector<QWidget*> locked{edtMaxMB, edtExclude, EditFilePath};
+  for (QWidget* button : JobButtons())
+    if (button != BtnFindMaxFile && button != btnStop) locked.push_back(button);
+  const BusyScope busy(this, std::move(locked), nullptr);
 
-  const std::vector<std::string> lines = FindMaxFiles(folder, kAnyExtension, threshold);
+  WalkOptions walk;
+  walk.exclude = NamePatterns::FromList(TextOf(edtExclude));
+  WindowProgress progress;
+  SearchEvents events(progress);
+  std::size_t shown = 0;
+  std::vector<EntryRecord> found;
+  RunInBackground(
+      progress, [&] { found = FindLargeFiles(folder, kAnyExtension, threshold, events, walk); },
+      [&](const WorkSnapshot&) {
+        if (events.FolderWasOpened() && Gauge2->maximum() != kGaugeFolderMaximum)
+          Gauge2->setMaximum(kGaugeFolderMaximum);
+        if (const int counted = events.Counted(); counted >= 0) SetGauge(Gauge2, counted);
+        std::vector<EntryRecord> fresh = events.TakeFound();
+        if (fresh.empty()) return;
+        std::vector<Row> rows;
+        rows.reserve(fresh.size());
+        for (EntryRecord& f : fresh) rows.push_back(FoundFileRow(std::move(f)));
+        shown += rows.size();
+        MaxFilelistRows->Append(std::move(rows));
+        ShowFoundCount(Gauge2, shown);
+      });
   std::vector<Row> rows;
-  rows.reserve(lines.size());
-  for (const std::string& line : lines) rows.push_back(FoundFileRow(line));
-  // The rows shown as they were found make way for the whole result at once (a walk that
-  // failed half-way would still show what it had found).
+  rows.reserve(found.size());
+  for (EntryRecord& f : found) rows.push_back(FoundFileRow(std::move(f)));
+  if (progress.StopRequested()) StopSearch = 1;  // Esc stops the search as Stop does
+  // The rows shown as they were found make way for the whole result at once.
   MaxFilelistRows->Reset(std::move(rows));
   ShowFoundTotals();
   SetGauge(Gauge2, 100);
@@ -123,6 +165,7 @@ void TFormMain::btnStopClick() {
   if (!Searching) BtnFindMaxFile->setEnabled(true);
   btnStop->setEnabled(false);
   StopSearch = 1;
+  if (Searching) StopBackgroundWork();
 }
 
 void TFormMain::spSkinButton1Click() {
@@ -135,56 +178,8 @@ void TFormMain::spSkinButton1Click() {
 void TFormMain::MaxFilelistDblClick() {
   const QModelIndexList selected = MaxFilelist->selectionModel()->selectedRows();
   if (selected.isEmpty()) return;
-  const Row& row = MaxFilelistRows->At(selected.front().row());
-  if (row.subItems.size() < 3) return;
-  // The path stands behind the first "|" of the path column (a POSIX name may hold "|").
-  const std::string rest = row.subItems[2].toStdString();
-  EditFilePath->setText(ToQ(NameField(rest)));
-}
-
-std::vector<std::string> TFormMain::FindMaxFiles(const std::string& Folder, const std::string& Ext,
-                                                 int32_t Threshold) {
-  // Drives Gauge2 and keeps the window responsive: pending messages are handled whenever the
-  // time budget has run out (Stop among them), and StopSearch is read after every entry.
-  class WindowEvents final : public FindMaxFilesEvents {
-   public:
-    explicit WindowEvents(TFormMain& form) : form_(form) {
-      Pump();
-      clock_.start();
-    }
-    void FolderOpened(const std::string&) override {
-      if (form_.Gauge2->maximum() != kGaugeFolderMaximum) form_.Gauge2->setMaximum(kGaugeFolderMaximum);
-    }
-    void EntrySeen() override {
-      if (clock_.hasExpired(kPumpBudgetMs)) {
-        if (counted_ >= 0) SetGauge(form_.Gauge2, counted_);
-        ShowFound();
-        Pump();
-        clock_.start();
-      }
-    }
-    // Found files are shown in the list at the next pump, with their running count.
-    void Found(const std::string& line) override { found_.push_back(FoundFileRow(line)); }
-    // The gauge is only painted when messages are handled, so the count is shown then.
-    void FileCounted(int count) override { counted_ = count; }
-    bool ShouldStop() override { return form_.StopSearch == 1; }
-
-   private:
-    static void Pump() { QCoreApplication::processEvents(); }
-    void ShowFound() {
-      if (found_.empty()) return;
-      shown_ += found_.size();
-      form_.MaxFilelistRows->Append(std::exchange(found_, {}));
-      ShowFoundCount(form_.Gauge2, shown_);
-    }
-    TFormMain& form_;
-    std::vector<Row> found_;
-    std::size_t shown_ = 0;
-    QElapsedTimer clock_;
-    int counted_ = -1;  // until the first file is examined, the gauge keeps its last value
-  };
-  WindowEvents events(*this);
-  return zelvo::FindMaxFiles(Folder, Ext, Threshold, events);
+  if (const EntryRecord* found = FoundRecordOf(MaxFilelistRows->At(selected.front().row())))
+    EditFilePath->setText(ToQ(found->name));
 }
 
 }  // namespace zelvo

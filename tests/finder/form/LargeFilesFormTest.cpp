@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
+#include <set>
 
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
@@ -13,6 +15,7 @@
 #include "browser/FileTypeIcons.h"
 #include "common/Text.h"
 #include "finder/FindMaxFiles.h"
+#include "finder/form/FoundRows.h"
 #include "support/FakeServices.h"
 #include "support/FormProbe.h"
 #include "support/FreshWindow.h"
@@ -25,6 +28,23 @@ using test::TempDir;
 using test::WriteFile;
 
 const QString kSep = QString(QChar(kPathSep));
+
+// Many folders, each with a found file and many small ones, so that the walk takes a while
+// (under Wine every entry costs many times more, so fewer do). Gives the number of found files.
+int MakeBusyTree(const TempDir& dir) {
+#ifdef _WIN32
+  constexpr int kSmallFiles = 40;
+#else
+  constexpr int kSmallFiles = 200;
+#endif
+  constexpr int kFolders = 150;
+  for (int f = 0; f < kFolders; ++f) {
+    const std::string folder = dir / ("d" + std::to_string(f));
+    test::MakeSparseFile(folder + kPathSep + "big.bin", 2 * 1048576);
+    for (int i = 0; i < kSmallFiles; ++i) WriteFile(folder + kPathSep + "s" + std::to_string(i), "");
+  }
+  return kFolders;
+}
 
 }  // namespace
 
@@ -57,18 +77,7 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
   void rowsAppearBeforeTheWalkEnds() {
     QFETCH(bool, stop);
     TempDir dir;
-    // Many folders, each with a found file and many small ones, so that the walk takes a while
-    // (under Wine every entry costs many times more, so fewer do).
-#ifdef _WIN32
-    constexpr int kSmallFiles = 40;
-#else
-    constexpr int kSmallFiles = 200;
-#endif
-    for (int f = 0; f < 150; ++f) {
-      const std::string folder = dir / ("d" + std::to_string(f));
-      test::MakeSparseFile(folder + kPathSep + "big.bin", 2 * 1048576);
-      for (int i = 0; i < kSmallFiles; ++i) WriteFile(folder + kPathSep + "s" + std::to_string(i), "");
-    }
+    const int total = MakeBusyTree(dir);
     int rowsSeenDuringTheWalk = 0;
     QString countShown;
     QTimer poll;
@@ -86,9 +95,9 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
     QCOMPARE(countShown, QString::fromUtf8("已找到 %1 个文件").arg(rowsSeenDuringTheWalk));
     const int rows = form->MaxFilelistRows->rowCount();
     if (stop) {
-      QVERIFY(rows >= rowsSeenDuringTheWalk && rows < 150);
+      QVERIFY(rows >= rowsSeenDuringTheWalk && rows < total);
     } else {
-      QCOMPARE(rows, 150);
+      QCOMPARE(rows, total);
     }
     // At the end the total size joins the count: 2 MiB a file.
     QCOMPARE(form->Gauge2->text(),
@@ -161,40 +170,96 @@ class LargeFilesFormTest : public QObject, test::FreshWindow {
     ExpectIdle();
   }
 
-  void stopAfterTheFirstEntryKeepsThePartialRows() {
+  // The walk runs beside the window: Stop (or Esc, or closing the window) while it runs ends it
+  // with the rows found so far; a second start meanwhile does nothing; the other work buttons
+  // take no input until it has ended.
+  void stoppingKeepsThePartialRows_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Stop") << "stop";
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("closing the window") << "close";
+  }
+  void stoppingKeepsThePartialRows() {
+    QFETCH(QString, how);
     TempDir dir;
-    for (const char* name : {"a", "b", "c", "d", "e"}) WriteFile(dir / name, "x");
+    const int total = MakeBusyTree(dir);
+    bool stopped = false;
     bool startEnabledWhileUnwinding = true;
     uint8_t stopAfterNestedStart = 0;
-    // The click on Stop is handled when the walk first handles messages, before its first entry.
-    QTimer::singleShot(0, form.get(), [&] {
-      form->btnStop->click();
+    bool otherWorkLocked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (stopped || !FormProbe::Searching(*form) || form->MaxFilelistRows->rowCount() == 0) return;
+      stopped = true;
+      otherWorkLocked = !form->FileToolButton4->isEnabled() && !form->btnFindPicType->isEnabled() &&
+                        !form->btnDeleteCacheFile->isEnabled() && !form->edtMaxMB->isEnabled();
+      if (how == QLatin1String("stop")) {
+        form->btnStop->click();
+      } else if (how == QLatin1String("esc")) {
+        QTest::keyClick(form->MaxFilelist, Qt::Key_Escape);
+      } else {
+        form->close();
+      }
       startEnabledWhileUnwinding = form->BtnFindMaxFile->isEnabled();
       form->BtnFindMaxFileClick();  // a new search cannot begin while the walk unwinds
       stopAfterNestedStart = FormProbe::StopSearch(*form);
     });
-    Search(dir.Path(), QStringLiteral("0"));
+    poll.start(1);
+    Search(dir.Path(), QStringLiteral("1"));
+    poll.stop();
+    QVERIFY(stopped);
+    QVERIFY(otherWorkLocked);
     QVERIFY(!startEnabledWhileUnwinding);
-    QCOMPARE(stopAfterNestedStart, uint8_t{1});
-    QCOMPARE(form->MaxFilelistRows->rowCount(), 1);
+    if (how != QLatin1String("esc")) QCOMPARE(stopAfterNestedStart, uint8_t{1});
+    const int rows = form->MaxFilelistRows->rowCount();
+    QVERIFY2(rows > 0 && rows < total, qPrintable(QString::number(rows)));
     QCOMPARE(FormProbe::StopSearch(*form), uint8_t{1});
     QCOMPARE(form->Gauge2->value(), form->Gauge2->maximum());
     ExpectIdle();
+    QVERIFY(form->FileToolButton4->isEnabled() && form->btnFindPicType->isEnabled() &&
+            form->edtMaxMB->isEnabled());
 
     // The next search starts afresh and finds everything.
-    Search(dir.Path(), QStringLiteral("0"));
-    QCOMPARE(form->MaxFilelistRows->rowCount(), 5);
+    Search(dir.Path(), QStringLiteral("1"));
+    QCOMPARE(form->MaxFilelistRows->rowCount(), total);
     QCOMPARE(FormProbe::StopSearch(*form), uint8_t{0});
   }
 
-  void closingTheWindowStopsTheWalk() {
+  // The rows hold the walk's records: exact sizes and times, the full path, in the walk's order;
+  // the "排除" edit leaves out names (";" between them), and excluded folders' files.
+  void rowsHoldTheFoundRecordsAndExclusionsApply() {
     TempDir dir;
-    for (const char* name : {"a", "b", "c"}) WriteFile(dir / name, "x");
-    QTimer::singleShot(0, form.get(), [&] { form->close(); });
-    Search(dir.Path(), QStringLiteral("0"));
-    QCOMPARE(FormProbe::StopSearch(*form), uint8_t{1});
-    QCOMPARE(form->MaxFilelistRows->rowCount(), 1);
-    ExpectIdle();
+    WriteFile(dir / "Photo.JPG", std::string(1572864, 'x'));
+    test::MakeSparseFile(dir / "sub/setup.exe", 3 * 1048576 + 5);
+    test::MakeSparseFile(dir / "node_modules/pkg.tgz", 2 * 1048576);
+    test::MakeSparseFile(dir / "noext", 2 * 1048576);
+    test::SetMTime(dir / "noext", 1330938457);
+    Search(dir.Path(), QStringLiteral("1"));
+    NoFindMaxFilesEvents quiet;
+    const std::vector<EntryRecord> expected = FindLargeFiles(dir.Slash(), kAnyExtension, 1, quiet);
+    const std::vector<EntryRecord> held = FoundRecords(*form->MaxFilelistRows);
+    QCOMPARE(held.size(), std::size_t{4});
+    QCOMPARE(held.size(), expected.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      QCOMPARE(held[i].name, expected[i].name);
+      QCOMPARE(held[i].bytes, expected[i].bytes);
+      QCOMPARE(held[i].mtime, expected[i].mtime);
+      QCOMPARE(FoundRecordOf(form->MaxFilelistRows->At(static_cast<int>(i)))->name, expected[i].name);
+    }
+    for (const EntryRecord& f : held) {
+      if (f.name == dir / "sub/setup.exe") QCOMPARE(f.bytes, uint64_t{3 * 1048576 + 5});
+      if (f.name == dir / "noext") QCOMPARE(f.mtime, fs::FileTime{1330938457});
+    }
+    // Sorted by size, the records follow their rows.
+    form->MaxFilelistRows->sort(1, Qt::DescendingOrder);
+    QCOMPARE(FoundRecordOf(form->MaxFilelistRows->At(0))->name, dir / "sub/setup.exe");
+    form->MaxFilelistRows->sort(-1);
+
+    form->edtExclude->setText(QStringLiteral(" node_modules ; *.JPG "));
+    Search(dir.Path(), QStringLiteral("1"));
+    std::set<std::string> names;
+    for (const EntryRecord& f : FoundRecords(*form->MaxFilelistRows)) names.insert(f.name);
+    QCOMPARE(names, (std::set<std::string>{dir / "sub/setup.exe", dir / "noext"}));
   }
 
   void badThresholdShowsTheErrorAndLeavesTheButtonsIdle() {
