@@ -32,6 +32,8 @@ const char* ActionWords(FailureAction action) {
       return "清空";
     case FailureAction::Copying:
       return "复制";
+    case FailureAction::Trashing:
+      return "移到回收站";
   }
   return "处理";
 }

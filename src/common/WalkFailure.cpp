@@ -21,6 +21,8 @@ const char* ActionWord(FailureAction action) {
       return "emptying";
     case FailureAction::Copying:
       return "copying";
+    case FailureAction::Trashing:
+      return "trashing";
   }
   return "handling";
 }

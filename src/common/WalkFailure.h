@@ -18,7 +18,7 @@ enum class FailureKind {
 };
 
 // What was being done to the path.
-enum class FailureAction { Reading, Opening, ReturningTo, Making, Deleting, Emptying, Copying };
+enum class FailureAction { Reading, Opening, ReturningTo, Making, Deleting, Emptying, Copying, Trashing };
 
 // Why a refusal refused; Other carries its reason only as text.
 enum class RefusalKind {

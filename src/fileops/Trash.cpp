@@ -11,7 +11,7 @@ namespace zelvo {
 TrashResult TrashEntry(const std::string& path) {
   TrashResult r;
   if (const Undeletable why = WhyNotDeletable(path); why != Undeletable::None) {
-    r.reason = RefusalFailure("trashing", path, UndeletableText(why));
+    r.reason = RefusalFailure(FailureAction::Trashing, path, RefusalKind::Other, UndeletableText(why)).Text();
     return r;
   }
   const fs::TrashReport report = fs::MoveToTrash(WithoutTrailingSeparators(path));

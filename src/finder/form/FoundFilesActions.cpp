@@ -25,6 +25,7 @@
 #include "fileops/Trash.h"
 #include "finder/ExtensionSummary.h"
 #include "finder/FoundFilesCsv.h"
+#include "finder/form/FoundRows.h"
 #include "finder/StrFuncs.h"
 #include "platform/Fs.h"
 #include "platform/PathSep.h"
