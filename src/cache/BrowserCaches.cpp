@@ -86,26 +86,33 @@ class Finder {
  public:
   explicit Finder(std::vector<BrowserCache>& out) : out_(out) {}
 
-  void Add(const std::string& browser, const std::string& profile, const char* kind, const std::string& path,
+  // One profile (or the whole browser: profile "") of one install.
+  struct Profile {
+    std::string folder;  // the profile's folder name
+    std::string name;    // the name the user gave it
+    std::string path;    // where it lies
+  };
+
+  void Add(const std::string& browser, const Profile& profile, const char* kind, const std::string& path,
            const std::vector<std::string>& lockFolders) {
     if (!IsRealFolder(path)) return;
     fs::FileId id;
     if (fs::GetFileId(path, id)) {
       if (!seen_.insert({id.volume, id.index}).second) return;
     }
-    out_.push_back({browser, profile, kind, path, lockFolders});
+    out_.push_back({browser, profile.folder, profile.name, kind, path, lockFolders, profile.path});
   }
 
   void Chromium(const std::string& browser, const Install& install, bool baseIsProfile) {
-    std::vector<std::string> profiles;
+    std::vector<ChromiumProfile> profiles;
     std::set<std::string> known;
-    auto addProfile = [&](const std::string& name) {
-      if (IsPlainName(name) && known.insert(name).second) profiles.push_back(name);
+    auto addProfile = [&](const ChromiumProfile& p) {
+      if (IsPlainName(p.folder) && known.insert(p.folder).second) profiles.push_back(p);
     };
     for (const std::string& data : install.dataFolders) {
       if (data.empty()) continue;
-      for (const std::string& name : ProfilesInLocalState(ReadSmallFile(fs::JoinPath(data, "Local State"))))
-        addProfile(name);
+      for (const ChromiumProfile& p : ChromiumProfiles(ReadSmallFile(fs::JoinPath(data, "Local State"))))
+        addProfile(p);
     }
     for (const std::string& base : install.cacheBases) {
       if (!IsRealFolder(base)) continue;
@@ -114,17 +121,17 @@ class Finder {
       while (reader.Next()) names.push_back(reader.Name());
       std::sort(names.begin(), names.end());
       for (const std::string& name : names)
-        if (name == "Default" || IsNumberedProfile(name)) addProfile(name);
+        if (name == "Default" || IsNumberedProfile(name)) addProfile({name, {}});
     }
-    for (const std::string& profile : profiles)
+    for (const ChromiumProfile& p : profiles)
       for (const std::string& base : install.cacheBases)
-        AddChromiumProfile(browser, profile, Below(base, profile), install);
+        AddChromiumProfile(browser, {p.folder, p.name, Below(base, p.folder)}, install);
     if (baseIsProfile)
       for (const std::string& base : install.cacheBases)
-        AddChromiumProfile(browser, LastName(install.dataFolders.front()), base, install);
+        AddChromiumProfile(browser, {LastName(install.dataFolders.front()), {}, base}, install);
     for (const std::string& base : install.cacheBases)
       for (const char* shader : {"GrShaderCache", "ShaderCache"})
-        Add(browser, "", kKindShaderCache, Below(base, shader), install.dataFolders);
+        Add(browser, {"", {}, base}, kKindShaderCache, Below(base, shader), install.dataFolders);
   }
 
   void Firefox(const std::vector<std::string>& profileRoots, const std::string& cacheRoot) {
@@ -134,10 +141,14 @@ class Finder {
         const std::string profileFolder = p.relative ? Below(root, Slashed(p.path)) : p.path;
         const std::string name = LastName(Slashed(p.path));
         if (!IsPlainName(name)) continue;
+        const Profile profile{name, p.name, profileFolder};
         if (p.relative)
-          Add("firefox", name, kKindCache, Below(Below(cacheRoot, Slashed(p.path)), "cache2"),
+          Add("firefox", profile, kKindCache, Below(Below(cacheRoot, Slashed(p.path)), "cache2"),
               {profileFolder});
-        Add("firefox", name, kKindCache, Below(profileFolder, "cache2"), {profileFolder});
+        // A folder named by an absolute path may lie anywhere: it must look like Firefox's cache.
+        const std::string cache = Below(profileFolder, "cache2");
+        if (p.relative || LooksLikeFirefoxCache(cache))
+          Add("firefox", profile, kKindCache, cache, {profileFolder});
       }
     }
   }
@@ -163,8 +174,16 @@ class Finder {
     return at == std::string::npos ? p : p.substr(at + 1);
   }
 
-  void AddChromiumProfile(const std::string& browser, const std::string& profile, const std::string& folder,
-                          const Install& install) {
+  // Firefox's cache2 folder holds its "entries" folder and its index (or the "doomed" folder).
+  static bool LooksLikeFirefoxCache(const std::string& cache2) {
+    if (!IsRealFolder(Below(cache2, "entries"))) return false;
+    const uint32_t index = fs::GetAttributes(Below(cache2, "index"));
+    return (index != fs::kInvalidAttributes && !(index & (fs::kAttrDirectory | fs::kAttrReparsePoint))) ||
+           IsRealFolder(Below(cache2, "doomed"));
+  }
+
+  void AddChromiumProfile(const std::string& browser, const Profile& profile, const Install& install) {
+    const std::string& folder = profile.path;
     if (!IsRealFolder(folder)) return;
     // Newer versions keep the cache's data in Cache/Cache_Data.
     const std::string cache = Below(folder, "Cache");
@@ -192,7 +211,8 @@ CacheRoots CacheRoots::FromEnvironment() {
   roots.localAppData = EnvironmentVariable("LOCALAPPDATA");
   roots.appData = EnvironmentVariable("APPDATA");
 #else
-  roots.home = fs::HomeFolder();
+  // A relative HOME would name folders below whatever folder the program was started in.
+  if (const std::string home = fs::HomeFolder(); fs::IsAbsolute(home)) roots.home = home;
   roots.xdgCache = OrDefault(EnvironmentVariable("XDG_CACHE_HOME"), roots.home, ".cache");
   roots.xdgConfig = OrDefault(EnvironmentVariable("XDG_CONFIG_HOME"), roots.home, ".config");
 #endif

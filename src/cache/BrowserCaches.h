@@ -18,7 +18,8 @@ struct CacheRoots {
   std::string localAppData;  // Windows: %LOCALAPPDATA%
   std::string appData;       // Windows: %APPDATA%
 
-  // From the environment of this process.
+  // From the environment of this process (a HOME or XDG folder that is not an absolute path is
+  // left unknown).
   static CacheRoots FromEnvironment();
 };
 
@@ -31,17 +32,23 @@ inline constexpr char kKindShaderCache[] = "shader-cache";
 struct BrowserCache {
   std::string
       browser;  // chrome, chrome-beta, chrome-unstable, chromium, edge, brave, vivaldi, opera, firefox
-  std::string profile;  // the profile's folder name; "" for a cache of the whole browser
-  std::string kind;     // one of the kinds above
-  std::string path;     // the cache folder
+  std::string profile;      // the profile's folder name; "" for a cache of the whole browser
+  std::string profileName;  // the name the user gave the profile ("" when the browser keeps none)
+  std::string kind;         // one of the kinds above
+  std::string path;         // the cache folder
   // The folders whose lock tells that the browser is using this cache: the browser's user-data
   // folders (Chromium family) or the profile folder (Firefox).
   std::vector<std::string> lockFolders;
+  // The folder of the profile (or of the whole browser) whose cache this is: it holds settings
+  // and is itself never emptied.
+  std::string profileFolder;
 };
 
 // Every cache folder found below `roots`, browser by browser in the order above, then by
 // install, profile and kind. A folder reached twice (through a link) is given once; a cache
-// folder that is itself a link is left out.
+// folder that is itself a link is left out, and so is a Firefox cache folder named by an
+// absolute path in profiles.ini that does not look like one (its "entries" folder and its index).
+// Only the browsers' own files are read; nothing is written or created.
 std::vector<BrowserCache> FindBrowserCaches(const CacheRoots& roots);
 
 // The name a person knows the browser by ("Chrome", "Microsoft Edge", ...).

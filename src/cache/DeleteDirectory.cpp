@@ -12,33 +12,6 @@
 namespace zelvo {
 namespace {
 
-bool SamePath(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-#ifdef _WIN32
-  // Windows compares names without letter case.
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-#else
-  return a == b;
-#endif
-}
-
-// True when `folder` is `path` or a folder above it.
-bool IsSameOrAbove(const std::string& folder, const std::string& path) {
-  if (SamePath(folder, path)) return true;
-  std::string prefix = folder;
-  if (prefix.empty() || !IsPathSeparator(prefix.back())) prefix.push_back(kPathSep);
-  return path.size() > prefix.size() && SamePath(prefix, path.substr(0, prefix.size()));
-}
-
-std::string Resolved(const std::string& path) {
-  std::string real;
-  return fs::RealPath(path, real) ? real : path;
-}
-
 class Emptier {
  public:
   explicit Emptier(Progress* progress) : progress_(progress) {}
@@ -126,6 +99,26 @@ class Emptier {
   Progress* progress_;
 };
 
+// The refusal of emptying for a place that may not be deleted.
+CacheRefusal PlaceRefusal(Undeletable place) {
+  switch (place) {
+    case Undeletable::FileSystemRoot:
+      return CacheRefusal::VolumeRoot;
+    case Undeletable::Home:
+      return CacheRefusal::Home;
+    case Undeletable::StandardFolder:
+      return CacheRefusal::StandardFolder;
+    case Undeletable::SystemFolder:
+      return CacheRefusal::SystemFolder;
+    case Undeletable::KeptFolder:
+      return CacheRefusal::KeptFolder;
+    case Undeletable::None:
+      return CacheRefusal::None;
+    default:
+      return CacheRefusal::Unknown;
+  }
+}
+
 }  // namespace
 
 CacheRefusal WhyRefused(const std::string& dir) {
@@ -140,13 +133,9 @@ CacheRefusal WhyRefused(const std::string& dir) {
     return CacheRefusal::IsLink;
   if (attributes == fs::kInvalidAttributes || !(attributes & fs::kAttrDirectory) || !fs::IsDirectory(path))
     return CacheRefusal::NoSuchFolder;
-  const std::string real = Resolved(path);
-  if (place == Undeletable::FileSystemRoot || IsVolumeRoot(path) || IsVolumeRoot(real))
-    return CacheRefusal::VolumeRoot;
-  const std::string home = fs::HomeFolder();
-  if (place == Undeletable::Home ||
-      (!home.empty() && (IsSameOrAbove(real, Resolved(home)) || IsSameOrAbove(path, home))))
-    return CacheRefusal::Home;
+  if (const CacheRefusal refusal = PlaceRefusal(place); refusal != CacheRefusal::None) return refusal;
+  // A drive's root that the places above did not tell (a volume reached through a folder).
+  if (IsVolumeRoot(path)) return CacheRefusal::VolumeRoot;
   return CacheRefusal::None;
 }
 
@@ -170,6 +159,14 @@ std::string RefusalText(CacheRefusal refusal) {
       return "不能清空用户主文件夹或它的上级文件夹";
     case CacheRefusal::DotName:
       return "路径以 . 或 .. 结尾,不会清空";
+    case CacheRefusal::StandardFolder:
+      return UnemptiableText(Undeletable::StandardFolder);
+    case CacheRefusal::SystemFolder:
+      return UnemptiableText(Undeletable::SystemFolder);
+    case CacheRefusal::KeptFolder:
+      return UnemptiableText(Undeletable::KeptFolder);
+    case CacheRefusal::Unknown:
+      return UnemptiableText(Undeletable::Unknown);
   }
   return {};
 }
@@ -192,6 +189,15 @@ EmptyResult DeleteDirectory(const std::string& dir, Progress* progress) {
   holder.ClearReadOnly(name);
   if (!top.OpenChild(holder, name)) {
     KeepFirst(r.failure, r.reason, ActionFailure(FailureAction::Emptying, path, top.ErrorCode()));
+    return r;
+  }
+  // The folder now held is asked about again, by its own identity: a folder on the way swapped
+  // for a link since the first answer leads nowhere else.
+  fs::FileId held;
+  const Undeletable place = top.Id(held) ? WhyNotDeletableHeld(path, held) : Undeletable::Unknown;
+  if (place != Undeletable::None) {
+    r.refusal = PlaceRefusal(place);
+    if (r.refusal == CacheRefusal::None) r.refusal = CacheRefusal::Unknown;
     return r;
   }
   emptier.Contents(top, 1);

@@ -19,11 +19,17 @@ enum class CacheRefusal {
   IsLink,          // the path itself is a symbolic link or junction
   NoSuchFolder,    // no folder of that name exists
   VolumeRoot,      // a drive or file-system root
-  Home,            // the user's home folder or a folder above it
+  Home,            // an account's home folder or a folder above it
   DotName,         // the path's last part is "." or ".."
+  StandardFolder,  // a standard folder of the user (Desktop, Documents, ...)
+  SystemFolder,    // a system folder or a folder inside one on the same file system
+  KeptFolder,      // /opt, /srv, /var, Program Files, ProgramData, the program's folder, or above
+  Unknown,         // where the folder lies could not be found out
 };
 
-// Why the folder `dir` may not be emptied, or CacheRefusal::None.
+// Why the folder `dir` may not be emptied, or CacheRefusal::None: the text names no folder, a
+// link, or a place that may not be deleted (see WhyNotDeletable). This is the walk's own guard;
+// the window and zelvo-cli ask the whole question of emptying first (see WhyNotEmptied).
 CacheRefusal WhyRefused(const std::string& dir);
 
 // The reason shown to the user for a refusal ("" for None).

@@ -1,177 +1,83 @@
 #include "cache/ProfileLists.h"
 
-#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "common/Text.h"
-#include "platform/Fs.h"
+#include "platform/SettingsFile.h"
 
 namespace zelvo {
 namespace {
 
-// Just enough of a JSON reader to find the keys of one object: values are read and skipped,
-// and the keys of the object at the wanted path are collected.
-class JsonKeys {
+// Reads the profiles of a Local State text as the parser goes, without building the document:
+// only the keys of the first levels are kept, so that the cost follows the length of the text
+// whatever its depth or the length of its keys.
+class LocalStateReader : public nlohmann::json_sax<nlohmann::json> {
  public:
-  JsonKeys(const std::string& text, std::vector<std::string> wanted) : s_(text), wanted_(std::move(wanted)) {}
+  std::vector<ChromiumProfile> profiles;
 
-  std::vector<std::string> Run() {
-    std::vector<std::string> path;
-    if (!Value(path, 0)) found_.clear();
-    return found_;
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool string(string_t& text) override {
+    // "profile" -> "info_cache" -> <folder> -> "name"
+    if (depth_ == 4 && keys_.size() == 4 && InInfoCache() && key_ == "name" && !profiles.empty() &&
+        profiles.back().folder == keys_[3])
+      profiles.back().name = text;
+    return Value();
   }
-
- private:
-  void Blanks() {
-    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r'))
-      ++at_;
-  }
-
-  static void PutUtf8(uint32_t c, std::string& out) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-
-  bool Hex4(uint32_t& out) {
-    if (at_ + 4 > s_.size()) return false;
-    out = 0;
-    for (int i = 0; i < 4; ++i) {
-      const char c = s_[at_++];
-      out <<= 4;
-      if (c >= '0' && c <= '9')
-        out |= static_cast<uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f')
-        out |= static_cast<uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F')
-        out |= static_cast<uint32_t>(c - 'A' + 10);
-      else
-        return false;
-    }
+  bool start_object(std::size_t) override { return Open(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& name) override {
+    keyed_ = true;
+    if (depth_ > kKept) return true;
+    key_ = name;
+    if (depth_ == 3 && keys_.size() == 3 && InInfoCache() && IsPlainName(name) && seen_.insert(name).second)
+      profiles.push_back({name, {}});
     return true;
   }
-
-  bool String(std::string& out) {
-    if (at_ >= s_.size() || s_[at_] != '"') return false;
-    ++at_;
-    while (at_ < s_.size()) {
-      const char c = s_[at_++];
-      if (c == '"') return true;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (at_ >= s_.size()) return false;
-      const char e = s_[at_++];
-      switch (e) {
-        case 'n':
-          out += '\n';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 'b':
-          out += '\b';
-          break;
-        case 'f':
-          out += '\f';
-          break;
-        case 'u': {
-          uint32_t c1 = 0;
-          if (!Hex4(c1)) return false;
-          if (c1 >= 0xD800 && c1 < 0xDC00 && at_ + 1 < s_.size() && s_[at_] == '\\' && s_[at_ + 1] == 'u') {
-            at_ += 2;
-            uint32_t c2 = 0;
-            if (!Hex4(c2)) return false;
-            c1 = 0x10000 + ((c1 - 0xD800) << 10) + (c2 - 0xDC00);
-          }
-          PutUtf8(c1, out);
-          break;
-        }
-        default:
-          out += e;
-      }
-    }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
     return false;
   }
 
-  bool Value(std::vector<std::string>& path, int depth) {
-    if (depth > 64) return false;
-    Blanks();
-    if (at_ >= s_.size()) return false;
-    const char c = s_[at_];
-    if (c == '{') {
-      ++at_;
-      const bool collect = path == wanted_;
-      Blanks();
-      if (at_ < s_.size() && s_[at_] == '}') return ++at_, true;
-      while (true) {
-        Blanks();
-        std::string key;
-        if (!String(key)) return false;
-        Blanks();
-        if (at_ >= s_.size() || s_[at_++] != ':') return false;
-        if (collect) found_.push_back(key);
-        path.push_back(key);
-        const bool ok = Value(path, depth + 1);
-        path.pop_back();
-        if (!ok) return false;
-        Blanks();
-        if (at_ >= s_.size()) return false;
-        if (s_[at_] == ',') {
-          ++at_;
-          continue;
-        }
-        return s_[at_++] == '}';
-      }
-    }
-    if (c == '[') {
-      ++at_;
-      Blanks();
-      if (at_ < s_.size() && s_[at_] == ']') return ++at_, true;
-      std::vector<std::string> inArray = path;
-      inArray.push_back("[]");
-      while (true) {
-        if (!Value(inArray, depth + 1)) return false;
-        Blanks();
-        if (at_ >= s_.size()) return false;
-        if (s_[at_] == ',') {
-          ++at_;
-          continue;
-        }
-        return s_[at_++] == ']';
-      }
-    }
-    if (c == '"') {
-      std::string ignored;
-      return String(ignored);
-    }
-    // A number, true, false or null.
-    const std::size_t start = at_;
-    while (at_ < s_.size() && s_[at_] != ',' && s_[at_] != '}' && s_[at_] != ']' && s_[at_] != ' ' &&
-           s_[at_] != '\n' && s_[at_] != '\r' && s_[at_] != '\t')
-      ++at_;
-    return at_ > start;
+ private:
+  // The levels whose keys are kept: the whole text, "profile", "info_cache", a profile's folder.
+  static constexpr std::size_t kKept = 4;
+
+  // Inside the top object's "profile" -> "info_cache" (keys_[0] is the whole text's own "").
+  bool InInfoCache() const { return keys_.size() >= 3 && keys_[1] == "profile" && keys_[2] == "info_cache"; }
+
+  bool Value() {
+    keyed_ = false;
+    return true;
   }
 
-  const std::string& s_;
-  std::vector<std::string> wanted_;
-  std::vector<std::string> found_;
-  std::size_t at_ = 0;
+  bool Open() {
+    // The key that names the new container, or "" for an element of an array.
+    if (depth_ < kKept) keys_.push_back(keyed_ ? key_ : std::string());
+    ++depth_;
+    keyed_ = false;
+    key_.clear();
+    return true;
+  }
+
+  bool Close() {
+    --depth_;
+    if (depth_ < kKept && !keys_.empty()) keys_.pop_back();
+    keyed_ = false;
+    return true;
+  }
+
+  std::vector<std::string> keys_;  // the keys of the open containers, first levels only
+  std::size_t depth_ = 0;
+  std::string key_;
+  bool keyed_ = false;
+  std::set<std::string> seen_;
 };
 
 }  // namespace
@@ -183,10 +89,21 @@ bool IsPlainName(const std::string& name) {
   return true;
 }
 
+std::vector<ChromiumProfile> ChromiumProfiles(const std::string& json) {
+  LocalStateReader reader;
+  bool ok = false;
+  try {
+    ok = nlohmann::json::sax_parse(json, &reader);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok) return {};
+  return std::move(reader.profiles);
+}
+
 std::vector<std::string> ProfilesInLocalState(const std::string& json) {
   std::vector<std::string> names;
-  for (std::string& key : JsonKeys(json, {"profile", "info_cache"}).Run())
-    if (IsPlainName(key)) names.push_back(std::move(key));
+  for (ChromiumProfile& p : ChromiumProfiles(json)) names.push_back(std::move(p.folder));
   return names;
 }
 
@@ -211,6 +128,8 @@ std::vector<FirefoxProfile> ProfilesInIni(const std::string& ini) {
       current.path = line.substr(5);
     } else if (inProfile && line.starts_with("IsRelative=")) {
       current.relative = line.substr(11) != "0";
+    } else if (inProfile && line.starts_with("Name=")) {
+      current.name = line.substr(5);
     }
   }
   finish();
@@ -234,17 +153,8 @@ std::vector<FirefoxProfile> ProfilesInIni(const std::string& ini) {
 }
 
 std::string ReadSmallFile(const std::string& path, std::size_t limit) {
-  fs::File file;
-  if (!file.OpenRead(path)) return {};
   std::string text;
-  char buf[65536];
-  while (true) {
-    const long long n = file.Read(buf, sizeof buf);
-    if (n < 0) return {};
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-    if (text.size() > limit) return {};
-  }
+  if (fs::ReadSettingsFile(path, limit, text) != fs::SettingsRead::Read) return {};
   return text;
 }
 

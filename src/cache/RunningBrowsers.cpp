@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/Environment.h"
+#include "platform/FileLock.h"
 #include "platform/Fs.h"
 
 namespace zelvo {
@@ -48,8 +49,8 @@ std::string ChromiumLock(const std::string& folder) {
   return {};
 }
 
-// Firefox's lock: the link "lock" whose target is "<address>:+<pid>" (POSIX), or the file
-// "parent.lock" held open (Windows).
+// Firefox's lock: the link "lock" whose target is "<address>:+<pid>" or the file ".parentlock"
+// under a record lock (POSIX), or the file "parent.lock" held open (Windows).
 std::string FirefoxLock(const std::string& folder) {
   const std::string lock = fs::JoinPath(folder, "lock");
   std::string target;
@@ -58,6 +59,8 @@ std::string FirefoxLock(const std::string& folder) {
     if (pid != 0 && !ProcessAlive(pid)) return {};
     return "锁文件 " + lock + " 指向运行中的进程 " + target;
   }
+  const std::string dotParentLock = fs::JoinPath(folder, ".parentlock");
+  if (FileLockedByOther(dotParentLock)) return "锁文件 " + dotParentLock + " 正被锁定";
   const std::string parentLock = fs::JoinPath(folder, "parent.lock");
   if (FileHeldOpen(parentLock)) return "锁文件 " + parentLock + " 正被使用";
   return {};

@@ -70,22 +70,26 @@ int EmptyBrowserCaches(const std::string& browser, const std::optional<std::stri
   for (const BrowserCache& cache : chosen)
     if (const std::string inUse = WhyInUse(cache, processes); !inUse.empty())
       return Fail(io, "refusing to empty the caches of " + browser + ": " + inUse);
-  const ProtectedPlaces places = ProtectedPlaces::OfThisSystem(fs::ProgramFolder());
+  const ProtectedPlaces places = PlacesForEmptying(fs::ProgramFolder());
   int code = kExitDone;
   uint64_t freed = 0;
   for (const BrowserCache& cache : chosen) {
-    if (const std::string why = WhyProtected(cache.path, places); !why.empty()) {
+    if (const std::string why = WhyNotEmptied(cache.path, EmptyOrigin::Found, places); !why.empty()) {
       code = Fail(io, "refusing to empty '" + cache.path + "': " + why);
       continue;
     }
     const FolderTally before = TallyFolder(cache.path, nullptr);
     const EmptyResult r = DeleteDirectory(cache.path);
+    if (!r) {
+      code = Fail(io, "refusing to empty '" + cache.path + "': " + RefusalText(r.refusal));
+      continue;
+    }
     const FolderTally after = TallyFolder(cache.path, nullptr);
     freed += before.bytes > after.bytes ? before.bytes - after.bytes : 0;
-    if (after.files > 0 || !r.reason.empty()) {
+    if (after.files > 0 || r.left > 0 || !r.reason.empty()) {
       const std::string why =
           r.reason.empty() ? "read-only files and the folders that hold them, or files in use" : r.reason;
-      code = Fail(io, std::to_string(after.files) + " files left in '" + cache.path + "': " + why);
+      code = Fail(io, std::to_string(r.left) + " entries left in '" + cache.path + "': " + why);
       continue;
     }
     io.out << "emptied: " << cache.path << '\n';
@@ -105,12 +109,13 @@ int RunEmptyCache(const std::vector<std::string>& words, Io& io) {
   if (args.Has("--profile")) throw UsageError("--profile needs --browser");
   if (args.Positional().size() != 1) throw UsageError("expected one FOLDER");
   const std::string& folder = args.Positional()[0];
-  if (const CacheRefusal refusal = WhyRefused(folder); refusal != CacheRefusal::None)
-    return Fail(io, "refusing to empty '" + folder + "': " + RefusalText(refusal));
-  if (const std::string why = WhyProtected(folder, ProtectedPlaces::OfThisSystem(fs::ProgramFolder()));
+  // Refused with its reason before anything is touched: what may be emptied is one question.
+  if (const std::string why =
+          WhyNotEmptied(folder, EmptyOrigin::Typed, PlacesForEmptying(fs::ProgramFolder()));
       !why.empty())
     return Fail(io, "refusing to empty '" + folder + "': " + why);
   const EmptyResult r = DeleteDirectory(folder);
+  if (!r) return Fail(io, "refusing to empty '" + folder + "': " + RefusalText(r.refusal));
   // Read-only files stay, as in the window; anything else that stayed says why.
   if (r.left == 0 && !r.reason.empty()) return Fail(io, r.reason);
   if (r.left > 0) {

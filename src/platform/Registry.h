@@ -8,18 +8,19 @@
 namespace zelvo {
 
 // The current user's registry (HKEY_CURRENT_USER). On Windows this is the real registry; on POSIX
-// a small file-backed stand-in that behaves the same way: opening a key creates it when missing.
-// Its file is $ZELVO_REGISTRY_FILE, or registry.ini under the user's config folder
-// ($XDG_CONFIG_HOME or ~/.config, then zelvo/).
+// a small file-backed stand-in that behaves the same way. Reading never creates or changes
+// anything. The stand-in's file is $ZELVO_REGISTRY_FILE, or registry.ini under the user's config
+// folder ($XDG_CONFIG_HOME or ~/.config, then zelvo/; none when neither is an absolute path).
 //
 // Key paths use "\" between their parts on every platform, as the registry itself does.
 class Registry {
  public:
   virtual ~Registry() = default;
 
-  // Opens `key` with full access, creating it when missing, and reads its text value `name`.
-  // Returns std::nullopt when the key can neither be opened nor created, and "" when the value
-  // is missing. Throws std::runtime_error when the value exists but is not text.
+  // Reads the text value `name` of `key`, opening the key for reading only. Returns "" when the
+  // key or the value is missing, and std::nullopt when the key cannot be read (the stand-in:
+  // its file is not a regular file, too large or unreadable). Throws std::runtime_error when the
+  // value exists but is not text.
   virtual std::optional<std::string> ReadText(const std::string& key, const std::string& name) = 0;
 
   // True when the key exists (it is not created).

@@ -2,6 +2,10 @@
 // the file-backed one natively (in a temporary folder).
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -90,11 +94,11 @@ TEST_F(CacheLookups, ChromeCacheFromDisplayIcon) {
   }
 }
 
-TEST_F(CacheLookups, MissingChromeKeyIsCreatedEmpty) {
+TEST_F(CacheLookups, MissingChromeKeyIsNotFoundAndNotCreated) {
   registry_->DeleteKey(kChrome);
   ASSERT_FALSE(registry_->KeyExists(kChrome));
   EXPECT_EQ(GetChromeCachePath(*registry_), "未检测到谷歌浏览器");
-  EXPECT_TRUE(registry_->KeyExists(kChrome));
+  EXPECT_FALSE(registry_->KeyExists(kChrome));
   EXPECT_EQ(registry_->ReadText(kChrome, "DisplayIcon"), std::optional<std::string>(""));
 }
 
@@ -115,16 +119,16 @@ TEST_F(CacheLookups, ValueThatIsNotTextThrows) {
   registry_->WriteText(kChrome, "DisplayIcon", "");
 }
 
-TEST(CacheLookupsRefused, KeyThatCanNeitherBeOpenedNorCreatedGivesEmptyText) {
+TEST(CacheLookupsRefused, KeyThatCannotBeReadGivesEmptyText) {
   test::FakeRegistry refusing;
   refusing.refuseKeys = true;
   EXPECT_EQ(GetIECachePath(refusing), "");
   EXPECT_EQ(GetChromeCachePath(refusing), "");
 #ifndef _WIN32
-  // The real stand-in when its file cannot be made.
+  // The real stand-in when its file is a FIFO: read at once as unreadable, never waited on.
   test::TempDir tmp;
-  test::WriteFile(tmp / "blocker", "x");
-  setenv("ZELVO_REGISTRY_FILE", (tmp / "blocker/registry.ini").c_str(), 1);
+  ASSERT_EQ(mkfifo((tmp / "registry.ini").c_str(), 0600), 0);
+  setenv("ZELVO_REGISTRY_FILE", (tmp / "registry.ini").c_str(), 1);
   auto blocked = CreateSystemRegistry();
   EXPECT_EQ(GetIECachePath(*blocked), "");
   EXPECT_EQ(GetChromeCachePath(*blocked), "");

@@ -11,6 +11,10 @@
 #include "support/EnvVar.h"
 #include "support/TempDir.h"
 
+#ifndef _WIN32
+#include "support/PrivateMounts.h"
+#endif
+
 namespace zelvo::test {
 namespace {
 
@@ -46,8 +50,17 @@ TEST(CliCaches, ShowsTheFoldersFoundInTheRegistry) {
   registry->DeleteKey(kShellFoldersKey);
 }
 
+// The variable that names the user's home folder.
+constexpr char kHomeVariable[] =
+#ifdef _WIN32
+    "USERPROFILE";
+#else
+    "HOME";
+#endif
+
 TEST(CliEmptyCache, EmptiesTheFolderAndKeepsIt) {
   TempDir dir;
+  EnvVar home(kHomeVariable, dir.Path());  // a typed folder must lie inside the home folder
   const std::string cache = dir / "cache";
   WriteFile(cache + kPathSep + Native("a/b/c.dat"), "x");
   WriteFile(cache + kPathSep + "top.dat", "y");
@@ -61,6 +74,7 @@ TEST(CliEmptyCache, EmptiesTheFolderAndKeepsIt) {
 
 TEST(CliEmptyCache, ReadOnlyLeftoversAreAFailureNamingTheFolder) {
   TempDir dir;
+  EnvVar home(kHomeVariable, dir.Path());
   const std::string cache = dir / "cache";
   WriteFile(cache + kPathSep + Native("keep/ro.dat"), "x");
   WriteFile(cache + kPathSep + "gone.dat", "y");
@@ -87,6 +101,36 @@ TEST(CliEmptyCache, RefusalsChangeNothing) {
     EXPECT_NE(r.err.find("refusing to empty"), std::string::npos) << r.err;
   }
   EXPECT_EQ(ReadFile(sentinel), "stay");
+}
+
+// A typed folder is emptied only inside the user's home, and never a folder of secrets or
+// settings or one above it; each refusal names its reason and changes nothing.
+TEST(CliEmptyCache, OnlyFoldersInsideTheHomeThatHoldNoSettingsAreEmptied) {
+  TempDir dir;
+  MakeDirs(dir / "home");
+  EnvVar home(kHomeVariable, dir / "home");
+  const struct {
+    std::string folder;
+    const char* reason;
+  } cases[] = {
+      {dir / "other", "用户主文件夹中的文件夹"},
+#ifndef _WIN32
+      {dir / "home/.ssh", "设置"},
+      {dir / "home/.config", "设置"},
+      {dir / "home/.gnupg", "设置"},
+#else
+      {dir / "home/AppData/Local", "设置"},
+#endif
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.folder + kPathSep + "keep.txt", "stay");
+    const CliResult r = RunCli({"empty-cache", c.folder});
+    EXPECT_EQ(r.code, 1) << c.folder;
+    EXPECT_NE(r.err.find("refusing to empty '" + c.folder + "': "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadFile(c.folder + kPathSep + "keep.txt"), "stay") << c.folder;
+  }
 }
 
 // Points the cache finder at a fake home for the object's lifetime.
@@ -229,6 +273,52 @@ TEST(CliEmptyCache, ARunningBrowserIsRefusedAndKeepsItsCaches) {
       << r.err;
   for (const LaidCache& c : laid) EXPECT_TRUE(fs::Exists(fs::JoinPath(c.path, "data_0"))) << c.path;
 }
+
+#ifndef _WIN32
+// Listing caches writes nothing: a missing home stays missing, and a relative one names nothing.
+TEST(CliCaches, ListingCreatesNothingAndARelativeHomeNamesNothing) {
+  TempDir dir;
+  {
+    EnvVar home("HOME", dir / "absent"), registry("ZELVO_REGISTRY_FILE", ""), config("XDG_CONFIG_HOME", "");
+    const CliResult r = RunCli({"caches"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(fs::Exists(dir / "absent"));
+  }
+  BrowserHome home(dir / "fake");
+  LayHome(home);
+  EnvVar relative("HOME", "fake/home"), cache("XDG_CACHE_HOME", ""), config("XDG_CONFIG_HOME", "");
+  const CliResult r = RunCli({"empty-cache", "--browser", "chrome"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out.find("emptied"), std::string::npos) << r.out;
+  for (const std::string& keeper : home.Keepers()) EXPECT_EQ(ReadFile(keeper), keeper);
+}
+
+// A cache folder that another mount shows (a bind mount of a folder from elsewhere) is refused
+// with its reason: never "emptied", and the exit code says so.
+TEST(CliEmptyCache, ABrowserCacheThatCannotBeEmptiedIsNeverReportedEmptied) {
+  if (!CanMakePrivateMounts()) GTEST_SKIP() << "needs root and a mount namespace of its own";
+  TempDir dir;
+  BrowserHome home(dir / "fake");
+  const std::vector<LaidCache> laid = LayHome(home);
+  const FakeHomeEnvironment environment(home);
+  WriteFile(dir / "elsewhere/precious.txt", "keep");
+  std::string bound;
+  for (const LaidCache& c : laid)
+    if (c.browser == "chrome" && c.kind == "cache" && c.profile == "Default") bound = c.path;
+  ASSERT_FALSE(bound.empty());
+  const std::string result = RunInPrivateMounts([&] {
+    if (const std::string error = BindMount(dir / "elsewhere", bound, false); !error.empty()) return error;
+    const CliResult r = RunCli({"empty-cache", "--browser", "chrome"});
+    std::string out;
+    if (r.code != 1) out += "exit " + std::to_string(r.code) + "\n";
+    if (r.out.find("emptied: " + bound + "\n") != std::string::npos) out += "reported emptied\n";
+    if (r.err.find("refusing to empty '" + bound + "': ") == std::string::npos) out += "no reason: " + r.err;
+    return out;
+  });
+  EXPECT_EQ(result, "");
+  EXPECT_EQ(ReadFile(dir / "elsewhere/precious.txt"), "keep");
+}
+#endif
 
 // A folder given by hand that is a protected place, or lies above one, is refused.
 TEST(CliEmptyCache, ProtectedPlacesAreRefusedWithTheirReason) {

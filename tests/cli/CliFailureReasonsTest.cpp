@@ -8,6 +8,7 @@
 #include "cli/CliRun.h"
 #include "fileops/StubbornEntries.h"
 #include "platform/Fs.h"
+#include "support/EnvVar.h"
 #include "support/TempDir.h"
 
 namespace zelvo::test {
@@ -66,6 +67,14 @@ TEST(CliFailureReasons, DeleteNamesWhatStayedAndWhy) {
 
 TEST(CliFailureReasons, EmptyCacheNamesWhatStayedAndWhy) {
   TempDir dir;
+  // A folder typed by hand is emptied only inside the home folder.
+  EnvVar home(
+#ifdef _WIN32
+      "USERPROFILE",
+#else
+      "HOME",
+#endif
+      dir.Path());
   const std::string cache = dir / "cache";
   WriteFile(cache + kPathSep + Native("sub/held.dat"), "h");
   WriteFile(cache + kPathSep + "gone.dat", "g");

@@ -2,6 +2,10 @@
 // file in a temporary folder through $ZELVO_REGISTRY_FILE).
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -29,11 +33,14 @@ class RegistryTest : public ::testing::Test {
   std::unique_ptr<Registry> registry_;
 };
 
-TEST_F(RegistryTest, OpeningAMissingKeyCreatesIt) {
+TEST_F(RegistryTest, ReadingAMissingKeyCreatesNothing) {
   EXPECT_FALSE(registry_->KeyExists(kKey));
   EXPECT_EQ(registry_->ReadText(kKey, "Value"), std::optional<std::string>(""));
+  EXPECT_FALSE(registry_->KeyExists(kKey));
+  // Writing a value makes the key and every key above it.
+  ASSERT_TRUE(registry_->WriteText(kKey, "Value", "v"));
   EXPECT_TRUE(registry_->KeyExists(kKey));
-  EXPECT_TRUE(registry_->KeyExists("Software\\ZelvoTest"));  // its parent is there too
+  EXPECT_TRUE(registry_->KeyExists("Software\\ZelvoTest"));
 }
 
 TEST_F(RegistryTest, TextRoundTrip) {
@@ -70,12 +77,13 @@ TEST_F(RegistryTest, SurvivesANewInstanceAndNeedsAWritablePlace) {
   ASSERT_TRUE(registry_->WriteText(kKey, "Cache", "/home/u/cache"));
   EXPECT_EQ(CreateSystemRegistry()->ReadText(kKey, "Cache"), std::optional<std::string>("/home/u/cache"));
 
-  // A registry file whose folder cannot be made (a file stands in its way): keys can neither be
-  // opened nor created.
+  // A registry file whose folder cannot be made (a file stands in its way): nothing is stored
+  // there, nothing can be written.
   test::WriteFile(tmp_ / "blocker", "x");
   setenv("ZELVO_REGISTRY_FILE", (tmp_ / "blocker/registry.ini").c_str(), 1);
   auto blocked = CreateSystemRegistry();
-  EXPECT_EQ(blocked->ReadText(kKey, "Cache"), std::nullopt);
+  EXPECT_EQ(blocked->ReadText(kKey, "Cache"), std::optional<std::string>(""));
+  EXPECT_FALSE(blocked->WriteText(kKey, "Cache", "x"));
   EXPECT_FALSE(blocked->KeyExists(kKey));
 }
 
@@ -83,7 +91,45 @@ TEST_F(RegistryTest, DefaultFileLivesUnderTheConfigFolder) {
   unsetenv("ZELVO_REGISTRY_FILE");
   setenv("XDG_CONFIG_HOME", tmp_.Path().c_str(), 1);
   CreateSystemRegistry()->ReadText(kKey, "Cache");
+  EXPECT_FALSE(fs::Exists(tmp_ / "zelvo"));  // reading made nothing
+  ASSERT_TRUE(CreateSystemRegistry()->WriteText(kKey, "Cache", "x"));
   EXPECT_TRUE(fs::IsFile(tmp_ / "zelvo/registry.ini"));
+}
+
+// The stand-in is read as it is: a FIFO, a folder or an oversized file in its place is a store
+// that cannot be read (never waited on), and reading rewrites nothing of a hand-kept file.
+TEST_F(RegistryTest, ReadingNeverBlocksNorRewrites) {
+  const std::string file = tmp_ / "kept/registry.ini";
+  const std::string text =
+      "; kept by hand\n[Shell Folders]\n"
+      "Cache=sz:/home/u/.cache\n";
+  test::WriteFile(file, text);
+  ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  ASSERT_TRUE(fs::CreateSymlink(file, tmp_ / "link.ini", false));
+  for (const std::string& store : {file, tmp_ / "link.ini"}) {
+    setenv("ZELVO_REGISTRY_FILE", store.c_str(), 1);
+    auto registry = CreateSystemRegistry();
+    EXPECT_EQ(registry->ReadText("Shell Folders", "Cache"), std::optional<std::string>("/home/u/.cache"));
+    EXPECT_EQ(registry->ReadText("Software\\Missing", "x"), std::optional<std::string>(""));
+  }
+  EXPECT_EQ(test::ReadFile(file), text);
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(lstat((tmp_ / "link.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  // A write keeps the mode.
+  setenv("ZELVO_REGISTRY_FILE", file.c_str(), 1);
+  ASSERT_TRUE(CreateSystemRegistry()->WriteText("Software\\X", "y", "z"));
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  ASSERT_EQ(mkfifo((tmp_ / "fifo.ini").c_str(), 0600), 0);
+  test::MakeDirs(tmp_ / "folder.ini");
+  for (const std::string& store : {tmp_ / "fifo.ini", tmp_ / "folder.ini"}) {
+    setenv("ZELVO_REGISTRY_FILE", store.c_str(), 1);
+    EXPECT_EQ(CreateSystemRegistry()->ReadText("Software\\X", "y"), std::nullopt) << store;
+  }
 }
 #endif
 

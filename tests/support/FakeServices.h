@@ -60,7 +60,10 @@ class FakeRegistry : public Registry {
  public:
   std::optional<std::string> ReadText(const std::string& key, const std::string& name) override {
     if (refuseKeys) return std::nullopt;
-    auto& values = keys[key];
+    // Reading creates nothing, as the real registries.
+    const auto k = keys.find(key);
+    if (k == keys.end()) return std::string();
+    const auto& values = k->second;
     auto it = values.find(name);
     if (it == values.end()) return std::string();
     if (!it->second.first) throw std::runtime_error("Invalid data type for '" + name + "'");

@@ -7,9 +7,6 @@
 
 namespace zelvo::test {
 
-namespace {
-
-// Runs `body` in a child after `prepare` (which returns false when the child cannot be set up).
 std::string RunInChild(const std::function<bool()>& prepare, const std::function<std::string()>& body) {
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
@@ -31,8 +28,6 @@ std::string RunInChild(const std::function<bool()>& prepare, const std::function
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
   return text;
 }
-
-}  // namespace
 
 std::string RunUnprivileged(const std::function<std::string()>& body) {
   constexpr uid_t kNobody = 65534;

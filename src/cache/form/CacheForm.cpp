@@ -6,12 +6,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 #include "app/BackgroundWork.h"
 #include "app/FailureWords.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
+#include "app/UnitCommonFunc.h"
 #include "app/UnitMain.h"
 #include "app/WorkControls.h"
 #include "cache/CacheTexts.h"
@@ -44,10 +46,18 @@ struct Target {
   Failure left;          // the first thing that stayed in it, if any
 };
 
-// The reason a classic row's folder, typed by the user, may not be emptied; "" when it may.
-std::string WhyRowRefused(const std::string& dir, const ProtectedPlaces& places) {
-  if (const CacheRefusal why = WhyRefused(dir); why != CacheRefusal::None) return RefusalText(why);
-  return WhyProtected(dir, places);
+// A classic row's folder was found by the program while the row still shows what the registry
+// lookup or the cache finder gave; otherwise the user typed it.
+EmptyOrigin OriginOf(const std::string& dir, const std::function<std::string()>& lookup,
+                     const CacheTab& found) {
+  for (const CacheTab::Entry& e : found.Entries())
+    if (e.cache.path == dir) return EmptyOrigin::Found;
+  try {
+    if (lookup() == dir) return EmptyOrigin::Found;
+  } catch (const std::exception&) {
+    // A value of the wrong type names nothing.
+  }
+  return EmptyOrigin::Typed;
 }
 
 // Shows a run's progress in the tab's gauge and status.
@@ -98,25 +108,29 @@ void TFormMain::btnDeleteCacheFileClick() {
   // refused, with its reason, before any question.
   std::vector<std::string> refused;
   std::vector<Target> targets;
-  const ProtectedPlaces places = ProtectedPlaces::OfThisSystem(services_.programFolder);
+  const ProtectedPlaces places = PlacesForEmptying(services_.programFolder);
   const std::vector<ProcessInfo> processes = UserProcesses();
-  auto classicRow = [&](const QCheckBox* box, const QLineEdit* edit, const char* browser) {
+  auto classicRow = [&](const QCheckBox* box, const QLineEdit* edit, const char* browser,
+                        const std::function<std::string()>& lookup) {
     if (!box->isChecked()) return;
     const std::string dir = FromQ(edit->text());
-    std::string why = WhyRowRefused(dir, places);
-    if (why.empty() && browser) why = WhyInUse(BrowserCache{browser, "", kKindCache, dir, {}}, processes);
+    BrowserCache cache;
+    cache.browser = browser ? browser : "";
+    cache.kind = kKindCache;
+    cache.path = dir;
+    std::string why = WhyNotEmptied(dir, OriginOf(dir, lookup, *FoundCaches), places);
+    if (why.empty() && browser) why = WhyInUse(cache, processes);
     if (!why.empty())
       refused.push_back(RefusedLine(FromQ(box->text()), why));
     else
-      targets.push_back(
-          {FromQ(box->text()), dir, {browser ? browser : "", "", kKindCache, dir, {}}, {}, {}, false, {}});
+      targets.push_back({FromQ(box->text()), dir, cache, {}, {}, false, {}});
   };
-  classicRow(IEBrowser, edtIECachePath, nullptr);
-  classicRow(ChromeBrowser, edtChrome, "chrome");
+  classicRow(IEBrowser, edtIECachePath, nullptr, [&] { return GetIECachePath(services_.registry); });
+  classicRow(ChromeBrowser, edtChrome, "chrome", [&] { return GetChromeCachePath(services_.registry); });
   for (int row : FoundCaches->TickedRows()) {
     const BrowserCache& cache = FoundCaches->Entries().at(static_cast<std::size_t>(row)).cache;
     std::string why = WhyInUse(cache, processes);
-    if (why.empty()) why = WhyRowRefused(cache.path, places);
+    if (why.empty()) why = WhyNotEmptied(cache.path, EmptyOrigin::Found, places);
     if (!why.empty())
       refused.push_back(RefusedLine(CacheTab::Label(cache), why));
     else

@@ -8,6 +8,7 @@
 #include "app/Logging.h"
 #include "app/UnitMain.h"
 #include "app/WorkControls.h"
+#include "common/Deletable.h"
 #include "fileops/FailureTexts.h"
 #include "fileops/FolderDelete.h"
 #include "fileops/StatusTexts.h"
@@ -21,11 +22,13 @@ namespace {
 constexpr std::size_t kNamesInQuestion = 5;
 
 // The question asked before a delete, naming what would go: the number of rows and the first
-// few names.
-std::string DeleteQuestionText(const std::vector<SelectedRow>& selected) {
+// few of them by their whole path, each folder marked as one.
+std::string DeleteQuestionText(const std::vector<SelectedRow>& selected, const std::string& folder) {
   std::string text = kDeleteQuestion;
   text += "\n\n共 " + std::to_string(selected.size()) + " 项：";
-  for (std::size_t i = 0; i < selected.size() && i < kNamesInQuestion; ++i) text += "\n" + selected[i].name;
+  for (std::size_t i = 0; i < selected.size() && i < kNamesInQuestion; ++i)
+    text += "\n" + (IsFolderRow(selected[i].imageIndex) ? std::string("文件夹 ") : std::string()) + folder +
+            selected[i].name;
   if (selected.size() > kNamesInQuestion)
     text += "\n……及其他 " + std::to_string(selected.size() - kNamesInQuestion) + " 项";
   return text;
@@ -34,16 +37,34 @@ std::string DeleteQuestionText(const std::vector<SelectedRow>& selected) {
 }  // namespace
 
 void TFormMain::FileToolButton4Click() {
-  const std::vector<SelectedRow> selected = SelectedRows(*ListView1, *ListView1Rows);
-  if (selected.empty()) return;
+  const std::vector<SelectedRow> rows = SelectedRows(*ListView1, *ListView1Rows);
+  if (rows.empty()) return;
   if (LocalListing == 0) return;
   if (BackgroundWorkRunning()) return;  // one long operation at a time
   activateWindow();
-  if (!services_.dialogs.AskYesNo(DeleteQuestionText(selected), kDeleteCaption)) return;
   // With no folder listed (the drive list) no row names a place: nothing is resolved against the
   // process's current directory.
   const bool placed = fs::IsAbsolute(ListedFolder);
   const std::string folder = ListedFolder;
+  // What may not be deleted (a system folder, a home, a root, ...) is refused with its reason
+  // before the question; the question then names only what would go.
+  std::vector<SelectedRow> selected;
+  std::string refusals;
+  for (const SelectedRow& row : rows) {
+    const Undeletable why = placed ? WhyNotDeletable(folder + row.name) : Undeletable::None;
+    if (why == Undeletable::None)
+      selected.push_back(row);
+    else
+      refusals += (refusals.empty() ? "" : "\n") + folder + row.name + ": " + UndeletableText(why);
+  }
+  if (!refusals.empty()) services_.dialogs.ShowError("以下项目不会删除：\n" + refusals, kDeleteCaption);
+  if (selected.empty()) return;
+  // Yes is the default only for one file: a folder or several items need a deliberate Yes.
+  const bool weighty = selected.size() > 1 || !IsFileRow(selected.front().imageIndex);
+  const std::string question = DeleteQuestionText(selected, placed ? folder : std::string());
+  if (!(weighty ? services_.dialogs.AskYesNoDefaultNo(question, kDeleteCaption)
+                : services_.dialogs.AskYesNo(question, kDeleteCaption)))
+    return;
   WindowProgress progress;
   std::size_t files = 0;
   for (const SelectedRow& row : selected)

@@ -2,6 +2,7 @@
 
 // The mount table of Linux (/proc/self/mountinfo) read into the drive list: which mounted file
 // systems hold real data, and of which kind they are. POSIX only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 namespace zelvo::posix {
 
 struct Mount {
+  uint64_t id = 0;   // the mount's number (statx's stx_mnt_id)
+  std::string root;  // the folder of its file system that it shows ("/" for the whole)
   std::string mountPoint;
   std::string fsType;
   std::string source;

@@ -1,16 +1,17 @@
 #include "platform/Registry.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/Fs.h"
+#include "platform/SettingsFile.h"
 
 // The stand-in for the current user's registry: one text file that lists each key in brackets and
 // its values below it, as
@@ -21,7 +22,9 @@
 //
 // Names and texts escape "\", "=", "]" and line breaks with a backslash. Key and value names
 // compare without regard to ASCII letter case, as the registry's do. The file is read anew for
-// every call and rewritten whole (through a temporary file and a rename) for every change.
+// every call (never blocking: only a regular file is read, up to a bound) and rewritten whole
+// (through a temporary file and a rename, keeping its mode) for every change. Reading creates and
+// changes nothing.
 namespace zelvo {
 namespace {
 
@@ -129,12 +132,7 @@ class FileRegistry : public Registry {
     if (!Load(keys)) return std::nullopt;
     const std::string k = CleanKey(key);
     auto it = keys.find(k);
-    if (it == keys.end()) {
-      // Opening a key creates it, as RegCreateKeyEx does.
-      EnsureKey(keys, k);
-      if (!Save(keys)) return std::nullopt;
-      return std::string();
-    }
+    if (it == keys.end()) return std::string();  // a missing key holds no value
     auto v = it->second.find(name);
     if (v == it->second.end()) return std::string();
     if (!v->second.isText) throw std::runtime_error("Invalid data type for '" + name + "'");
@@ -179,10 +177,15 @@ class FileRegistry : public Registry {
     return Save(keys);
   }
 
-  // A missing file is an empty registry; a file that exists but cannot be read is a failure.
+  // A missing file is an empty registry; a file that exists but cannot be read (or is not a
+  // regular file) is a failure.
   bool Load(Keys& keys) const {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return !fs::Exists(path_);
+    if (path_.empty()) return true;  // no place for a store: nothing is kept
+    std::string text;
+    const fs::SettingsRead read = fs::ReadSettingsFile(path_, fs::kSettingsFileLimit, text);
+    if (read == fs::SettingsRead::Missing) return true;
+    if (read != fs::SettingsRead::Read) return false;
+    std::istringstream in(text);
     std::string line;
     Values* current = nullptr;
     while (std::getline(in, line)) {
@@ -204,6 +207,7 @@ class FileRegistry : public Registry {
   }
 
   bool Save(const Keys& keys) const {
+    if (path_.empty()) return false;
     const std::size_t slash = path_.rfind('/');
     if (slash != std::string::npos && slash > 0 && !fs::CreateDirectories(path_.substr(0, slash)))
       return false;
@@ -216,8 +220,12 @@ class FileRegistry : public Registry {
     const std::string text = out.str();
     const std::string temp = path_ + ".new-" + std::to_string(getpid());
     fs::File f;
-    if (!f.Create(temp, false)) return false;
-    const bool written = f.WriteAll(text.data(), text.size()) && fsync(f.NativeHandle()) == 0;
+    if (!f.Create(temp, true)) return false;
+    // The store keeps its mode (only the user may read a new one).
+    struct stat old;
+    const mode_t mode = stat(path_.c_str(), &old) == 0 ? (old.st_mode & 0777) : 0600;
+    const bool written = fchmod(f.NativeHandle(), mode) == 0 && f.WriteAll(text.data(), text.size()) &&
+                         fsync(f.NativeHandle()) == 0;
     if (!f.Close() || !written || rename(temp.c_str(), path_.c_str()) != 0) {
       unlink(temp.c_str());
       return false;
@@ -228,13 +236,16 @@ class FileRegistry : public Registry {
   std::string path_;
 };
 
+// The store's file; "" when there is no place for one (no absolute config or home folder).
 std::string RegistryFile() {
   if (const char* p = std::getenv("ZELVO_REGISTRY_FILE"); p && *p) return p;
   std::string config;
   if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x && x[0] == '/')
     config = x;
+  else if (const std::string home = fs::HomeFolder(); fs::IsAbsolute(home))
+    config = home + "/.config";
   else
-    config = fs::HomeFolder() + "/.config";
+    return {};
   return config + "/zelvo/registry.ini";
 }
 

@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -78,6 +79,8 @@ std::vector<Mount> ParseMountInfo(const std::string& text) {
     if (fields.size() < 6 || dash == fields.end() || dash - fields.begin() < 6 || fields.end() - dash < 3)
       continue;
     Mount m;
+    m.id = std::strtoull(fields[0].c_str(), nullptr, 10);
+    m.root = Unescape(fields[3]);
     m.device = fields[2];
     m.mountPoint = Unescape(fields[4]);
     m.fsType = Unescape(*(dash + 1));

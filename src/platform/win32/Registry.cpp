@@ -16,7 +16,10 @@ class Win32Registry : public Registry {
  public:
   std::optional<std::string> ReadText(const std::string& key, const std::string& name) override {
     win::UniqueKey k;
-    if (!Open(key, k)) return std::nullopt;
+    // Opened for reading only: a missing key holds no value and is not created.
+    const LSTATUS opened = RegOpenKeyExW(HKEY_CURRENT_USER, Widen(key).c_str(), 0, KEY_QUERY_VALUE, k.Put());
+    if (opened == ERROR_FILE_NOT_FOUND) return std::string();
+    if (opened != ERROR_SUCCESS) return std::nullopt;
     const std::wstring valueName = Widen(name);
     std::vector<BYTE> data(256);
     DWORD type = 0;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "app/QtDialogs.h"
@@ -88,6 +89,21 @@ struct Cache {
   std::string dir;
 };
 
+// A folder typed into a classic row is emptied only inside the user's home folder: the test's
+// folder stands for it.
+struct HomeAt {
+  explicit HomeAt(const std::string& folder)
+      : variable(
+#ifdef _WIN32
+            "USERPROFILE",
+#else
+            "HOME",
+#endif
+            folder) {
+  }
+  test::EnvVar variable;
+};
+
 // The cache finder pointed at a fake home (the environment the window reads when it is shown).
 struct FakeHome {
   explicit FakeHome(const test::TempDir& tmp)
@@ -161,6 +177,7 @@ class CacheFormTest : public QObject {
 
   void deleteWithNeitherBoxCheckedShowsTheNoticeAndDeletesNothing() {
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     Cache ie(tmp, "ie"), chrome(tmp, "chrome");
     Window w;
     w.Set(false, ie.dir, false, chrome.dir);
@@ -177,6 +194,7 @@ class CacheFormTest : public QObject {
     const struct { bool ie, chrome; } cases[] = {{true, false}, {false, true}, {true, true}};
     for (const auto& c : cases) {
       test::TempDir tmp;
+      const HomeAt home(tmp.Path());
       Cache ie(tmp, "ie"), chrome(tmp, "chrome");
       Window w;
       w.Set(c.ie, ie.dir, c.chrome, chrome.dir);
@@ -195,6 +213,7 @@ class CacheFormTest : public QObject {
   void deletePassesTheTextWithItsBlanks() {
     // " <folder>" is not an absolute path as it stands: refused, with the reason on its own line.
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     Cache ie(tmp, "ie");
     Window w;
     w.Set(true, " " + ie.dir + " ", false, "");
@@ -207,6 +226,7 @@ class CacheFormTest : public QObject {
 
   void eachRefusedBrowserGetsALineInternetExplorerFirst() {
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     Window w;
     w.Set(true, "", true, kChromeNotFound);
     w.form->btnDeleteCacheFileClick();
@@ -226,6 +246,7 @@ class CacheFormTest : public QObject {
 
   void confirmationNamesEachFolderWithItsFilesAndSize() {
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     Cache ie(tmp, "ie"), chrome(tmp, "chrome");
     test::WriteFile(tmp / "chrome/big.bin", std::string(2048, 'b'));
     Window w;
@@ -245,7 +266,7 @@ class CacheFormTest : public QObject {
   void answeringNoDeletesNothing() {
     test::TempDir tmp;
     FakeHome fake(tmp);
-    Cache ie(tmp, "ie");
+    Cache ie(tmp, "fake/home/ie");  // inside the home folder
     Window w;
     w.form->FindBrowserCachesForTab();
     QTRY_VERIFY(w.form->FoundCaches->AllCounted());
@@ -283,6 +304,8 @@ class CacheFormTest : public QObject {
     const std::string home = tmp / "home";
     test::WriteFile(tmp / "home/Desktop/keep.txt", "k");
     test::WriteFile(tmp / "prog/bin/zelvo", "z");
+    test::WriteFile(tmp / "home/.ssh/id", "secret");
+    test::WriteFile(tmp / "outside/keep.txt", "k");
     test::EnvVar homeVar(
 #ifdef _WIN32
         "USERPROFILE",
@@ -296,15 +319,17 @@ class CacheFormTest : public QObject {
     } cases[] = {
         {home, "不能清空用户主文件夹或它的上级文件夹"},
         {tmp.Path(), "不能清空用户主文件夹或它的上级文件夹"},
-        {tmp / "home/Desktop", "不能清空用户的标准文件夹或它的上级文件夹: "},
-        {tmp / "prog", "不能清空本程序所在的文件夹或它的上级文件夹"},
-        {tmp / "prog/bin", "不能清空本程序所在的文件夹或它的上级文件夹"},
+        {tmp / "home/Desktop", "不能清空用户的标准文件夹或它的上级文件夹"},
+        {tmp / "home/.ssh", "不能清空存放密钥、设置或浏览器配置的文件夹或它的上级文件夹"},
+        {tmp / "outside", "只能清空本程序找到的缓存文件夹或用户主文件夹中的文件夹"},
+        {tmp / "prog", "不能清空系统或软件的文件夹、本程序所在的文件夹或它们的上级文件夹"},
+        {tmp / "prog/bin", "不能清空系统或软件的文件夹、本程序所在的文件夹或它们的上级文件夹"},
 #ifdef _WIN32
         {"C:\\", "不能清空磁盘或文件系统的根目录"},
 #else
         {"/", "不能清空磁盘或文件系统的根目录"},
-        {"/usr", "不能清空系统文件夹或它的上级文件夹: /usr"},
-        {"/etc/", "不能清空系统文件夹或它的上级文件夹: /etc"},
+        {"/usr", "不能清空系统文件夹或其中的文件夹"},
+        {"/etc/", "不能清空系统文件夹或其中的文件夹"},
 #endif
     };
     for (const auto& c : cases) {
@@ -318,6 +343,8 @@ class CacheFormTest : public QObject {
     }
     QCOMPARE(test::ReadFile(tmp / "home/Desktop/keep.txt"), std::string("k"));
     QCOMPARE(test::ReadFile(tmp / "prog/bin/zelvo"), std::string("z"));
+    QCOMPARE(test::ReadFile(tmp / "home/.ssh/id"), std::string("secret"));
+    QCOMPARE(test::ReadFile(tmp / "outside/keep.txt"), std::string("k"));
   }
 
   // The list: every cache found, unticked, counted; the ticked rows are emptied after the two
@@ -325,7 +352,7 @@ class CacheFormTest : public QObject {
   void tickedRowsAreEmptiedAndTheFreedSpaceIsShown() {
     test::TempDir tmp;
     FakeHome fake(tmp);
-    Cache ie(tmp, "ie");
+    Cache ie(tmp, "fake/home/ie");  // inside the home folder
     Window w;
     w.form->show();  // FormShow finds the caches
     QTRY_VERIFY(w.form->FoundCaches->AllCounted());
@@ -397,21 +424,21 @@ class CacheFormTest : public QObject {
     QCOMPARE(w.Questions().size(), size_t(1));
     QVERIFY(w.Questions()[0].find(ticked[0]) == std::string::npos);
     // The question already says which ticked row will be skipped, and why.
-    QVERIFY2(
-        w.Questions()[0].find("\n\n下列文件夹不会清空:\nChrome Default 缓存: 未删除 - 浏览器正在运行 (进程 " +
-                              std::to_string(chrome.Pid())) != std::string::npos,
-        w.Questions()[0].c_str());
+    QVERIFY2(w.Questions()[0].find(
+                 "\n\n下列文件夹不会清空:\nChrome Person 1 (Default) 缓存: 未删除 - 浏览器正在运行 (进程 " +
+                 std::to_string(chrome.Pid())) != std::string::npos,
+             w.Questions()[0].c_str());
     QVERIFY(fake.Untouched(ticked[0]));
     QVERIFY(!fake.Untouched(ticked[1]));
     const std::string notice = w.Notice();
     QVERIFY2(notice.starts_with(std::string(kDeleteNotice) +
-                                "\nChrome Default 缓存: 未删除 - 浏览器正在运行 (进程 " +
+                                "\nChrome Person 1 (Default) 缓存: 未删除 - 浏览器正在运行 (进程 " +
                                 std::to_string(chrome.Pid())),
              notice.c_str());
 
     // The classic Chrome row is not emptied while Chrome runs either.
     w.world.dialogs.shown.clear();
-    Cache classic(tmp, "classic");
+    Cache classic(tmp, "fake/home/classic");
     w.Tick([](const BrowserCache&) { return false; });
     for (int row = 0; row < w.form->CacheListRows->rowCount(); ++row)
       w.form->CacheListRows->setData(w.form->CacheListRows->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
@@ -508,6 +535,7 @@ class CacheFormTest : public QObject {
     } cases[] = {{"button", false}, {"Esc", true}};
     for (const auto& c : cases) {
       test::TempDir tmp;
+      const HomeAt home(tmp.Path());
       const std::string big = ManyFiles(tmp, "big");
       Cache chrome(tmp, "chrome");
       test::WriteFile(tmp / "outside.txt", "outside");
@@ -543,6 +571,7 @@ class CacheFormTest : public QObject {
   // Cancel while the folders are counted: no question, nothing deleted.
   void cancelDuringCountingDeletesNothing() {
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     const std::string big = ManyFiles(tmp, "big");
     Window w;
     w.Set(true, big, false, "");
@@ -552,6 +581,32 @@ class CacheFormTest : public QObject {
     QCOMPARE(TallyFolder(big, nullptr).files, uint64_t(4000));
     QCOMPARE(w.Status(), std::string("已取消,没有删除任何文件"));
     QCOMPARE(w.Notice(), std::string());
+  }
+
+  // Chromium profiles are listed with the name the user gave them in Local State, the folder
+  // name beside it; the notices call the rows so too. A profile without a name keeps its folder
+  // name alone.
+  void chromiumProfilesShowTheirGivenNames() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    Window w;
+    w.form->FindBrowserCachesForTab();
+    std::map<std::string, QString> shown;  // path -> profile column
+    for (int row = 0; row < w.form->CacheListRows->rowCount(); ++row)
+      shown[w.Entry(row).cache.path] = w.form->CacheListRows->At(row).subItems.at(0);
+    int checked = 0;
+    for (const test::LaidCache& laid : fake.laid) {
+      if (laid.browser != "chrome" || laid.profile.empty()) continue;
+      const QString expected = laid.profile == "Default"     ? QString::fromUtf8("Person 1 (Default)")
+                               : laid.profile == "Profile 3" ? QString::fromUtf8("Work 工作 (Profile 3)")
+                                                             : QString::fromStdString(laid.profile);
+      QCOMPARE(shown.at(laid.path), expected);
+      ++checked;
+    }
+    QVERIFY(checked >= 3);
+    for (const CacheTab::Entry& e : w.form->FoundCaches->Entries())
+      if (e.cache.browser == "chrome" && e.cache.profile == "Profile 3" && e.cache.kind == kKindCache)
+        QCOMPARE(CacheTab::Label(e.cache), std::string("Chrome Work 工作 (Profile 3) 缓存"));
   }
 
   // "刷新" and F5 look again: a cache folder made since appears, one removed goes, the sizes are
@@ -625,6 +680,7 @@ class CacheFormTest : public QObject {
 
   void buttonsAreWiredToTheHandlers() {
     test::TempDir tmp;
+    const HomeAt home(tmp.Path());
     Cache ie(tmp, "ie");
     Window w;
     w.form->show();  // FormShow fills the edits; set them afterwards

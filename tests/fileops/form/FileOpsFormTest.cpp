@@ -24,6 +24,7 @@
 #include "fileops/StubbornEntries.h"
 #include "fileops/TreeSnapshot.h"
 #include "platform/Fs.h"
+#include "support/EnvVar.h"
 #include "support/FakeServices.h"
 #include "support/FormProbe.h"
 #include "support/TempDir.h"
@@ -351,14 +352,43 @@ class FileOpsFormTest : public QObject {
     w.SetStatus("before");
     w.form.FileToolButton4Click();
     QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
-    QCOMPARE(w.world.dialogs.shown[0].kind, std::string("question"));
-    QCOMPARE(w.world.dialogs.shown[0].text,
-             std::string("你确认要删除选中文件或文件夹吗？\n\n共 2 项：\nsub\nx.txt"));
+    // A folder among them: No is the default, and each item is named by its whole path.
+    QCOMPARE(w.world.dialogs.shown[0].kind, std::string("question, default No"));
+    QCOMPARE(w.world.dialogs.shown[0].text, "你确认要删除选中文件或文件夹吗？\n\n共 2 项：\n文件夹 " +
+                                                dir.Slash() + "sub\n" + dir.Slash() + "x.txt");
     QCOMPARE(w.world.dialogs.shown[0].caption, std::string("警告"));
     QCOMPARE(SnapshotTree(dir.Path()),
              (std::vector<std::string>{"d sub/", "f sub/y.txt = y", "f x.txt = x"}));
     QCOMPARE(w.Status(), std::string("before"));
     QCOMPARE(w.form.ListView1Rows->rowCount(), 2);
+  }
+
+  // A protected place among the selected rows (here the home folder) is refused with its reason
+  // before the question, which then names only what would go.
+  void DeleteRefusesAProtectedPlaceBeforeTheQuestion() {
+    TempDir dir;
+    WriteFile(dir / "home/keep.txt", "k");
+    WriteFile(dir / "x.txt", "x");
+    test::EnvVar home(
+#ifdef _WIN32
+        "USERPROFILE",
+#else
+        "HOME",
+#endif
+        dir / "home");
+    Window w;
+    w.List(dir.Slash(), {FolderRow("home"), FileRow("x.txt")});
+    w.SelectAll();
+    w.form.FileToolButton4Click();
+    QCOMPARE(w.world.dialogs.shown.size(), std::size_t{2});
+    QCOMPARE(w.world.dialogs.shown[0].kind, std::string("error"));
+    QVERIFY(w.world.dialogs.shown[0].text.find(dir.Slash() + "home: 不能删除用户主文件夹") !=
+            std::string::npos);
+    QCOMPARE(w.world.dialogs.shown[1].kind, std::string("question"));
+    QCOMPARE(w.world.dialogs.shown[1].text,
+             "你确认要删除选中文件或文件夹吗？\n\n共 1 项：\n" + dir.Slash() + "x.txt");
+    QCOMPARE(test::ReadFile(dir / "home/keep.txt"), std::string("k"));
+    QVERIFY(!fs::Exists(dir / "x.txt"));
   }
 
   void DeleteWithoutSelectionAsksNothing() {
@@ -506,18 +536,25 @@ class FileOpsFormTest : public QObject {
 
   // ---- the question names what would go; the copy list is a clipboard ----
 
+  // "@" stands for the listed folder: each item is named by its whole path. Yes is the default
+  // only for a single file.
   void DeleteQuestionNamesTheCountAndTheFirstNames_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("names");
-    QTest::newRow("one") << 1 << QString::fromUtf8("\n\n共 1 项：\nf0.txt");
-    QTest::newRow("five") << 5 << QString::fromUtf8("\n\n共 5 项：\nf0.txt\nf1.txt\nf2.txt\nf3.txt\nf4.txt");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("one") << 1 << QString::fromUtf8("\n\n共 1 项：\n@f0.txt") << QString("question");
+    QTest::newRow("five") << 5
+                          << QString::fromUtf8("\n\n共 5 项：\n@f0.txt\n@f1.txt\n@f2.txt\n@f3.txt\n@f4.txt")
+                          << QString("question, default No");
     QTest::newRow("seven") << 7
                            << QString::fromUtf8(
-                                  "\n\n共 7 项：\nf0.txt\nf1.txt\nf2.txt\nf3.txt\nf4.txt\n……及其他 2 项");
+                                  "\n\n共 7 项：\n@f0.txt\n@f1.txt\n@f2.txt\n@f3.txt\n@f4.txt\n……及其他 2 项")
+                           << QString("question, default No");
   }
   void DeleteQuestionNamesTheCountAndTheFirstNames() {
     QFETCH(int, rows);
     QFETCH(QString, names);
+    QFETCH(QString, kind);
     TempDir dir;
     Window w;
     w.world.dialogs.answerYes = false;
@@ -531,7 +568,9 @@ class FileOpsFormTest : public QObject {
     w.form.FileToolButton4Click();
     QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(w.world.dialogs.shown[0].text),
-             QString::fromUtf8("你确认要删除选中文件或文件夹吗？") + names);
+             QString::fromUtf8("你确认要删除选中文件或文件夹吗？") +
+                 names.replace("@", QString::fromStdString(dir.Slash())));
+    QCOMPARE(QString::fromStdString(w.world.dialogs.shown[0].kind), kind);
     QCOMPARE(w.world.dialogs.shown[0].caption, std::string("警告"));
     QCOMPARE(SnapshotTree(dir.Path()).size(), static_cast<std::size_t>(rows));
   }
