@@ -468,8 +468,9 @@ class CacheFormTest : public QObject {
       if (c.browser == "firefox") QVERIFY2(fake.Untouched(c.path), c.path.c_str());
     QVERIFY(!fake.Untouched(ticked[0]));  // Brave's, listed first
     const std::string notice = w.Notice();
-    QVERIFY2(notice.find("\nFirefox abcd1234.default-release 缓存: 未删除 - 浏览器正在运行 (进程 " +
-                         std::to_string(firefox->Pid())) != std::string::npos,
+    QVERIFY2(notice.find(
+                 "\nFirefox default-release (abcd1234.default-release) 缓存: 未删除 - 浏览器正在运行 (进程 " +
+                 std::to_string(firefox->Pid())) != std::string::npos,
              notice.c_str());
     QCOMPARE(w.Status(), FreedText(300, 1));
   }
@@ -660,7 +661,9 @@ class CacheFormTest : public QObject {
   // that stayed, in the window's words.
   void aFolderEmptiedOnlyInPartIsNamedWithWhy() {
     test::TempDir tmp;
-    Cache ie(tmp, "ie");
+    // A folder the user typed is emptied only inside the home folder.
+    FakeHome fake(tmp);
+    Cache ie(tmp, "fake/home/ie");
     const std::string kept = fs::JoinPath(ie.dir, test::Native("locked/kept.bin"));
     test::WriteFile(kept, "k");
     Window w;
