@@ -48,9 +48,14 @@ CacheTab::~CacheTab() {
   StopCounting();
 }
 
+std::string CacheTab::ProfileText(const BrowserCache& cache) {
+  if (cache.profileName.empty() || cache.profileName == cache.profile) return cache.profile;
+  return cache.profileName + " (" + cache.profile + ")";
+}
+
 std::string CacheTab::Label(const BrowserCache& cache) {
   std::string label = BrowserDisplayName(cache.browser);
-  if (!cache.profile.empty()) label += " " + cache.profile;
+  if (!cache.profile.empty()) label += " " + ProfileText(cache);
   return label + " " + CacheKindText(cache.kind);
 }
 
@@ -122,7 +127,7 @@ void CacheTab::ShowRow(int row) {
   const Entry& e = entries_.at(static_cast<std::size_t>(row));
   Row& r = rows_->At(row);
   r.caption = ToQ(BrowserDisplayName(e.cache.browser));
-  r.subItems = {ToQ(e.cache.profile),
+  r.subItems = {ToQ(ProfileText(e.cache)),
                 ToQ(CacheKindText(e.cache.kind)),
                 e.counted ? ToQ(FormatThousands(e.tally.files)) : QStringLiteral("..."),
                 e.counted ? ToQ(FormatSize(e.tally.bytes)) : QStringLiteral("..."),

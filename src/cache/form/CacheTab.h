@@ -48,8 +48,11 @@ class CacheTab : public QObject {
   std::vector<int> TickedRows() const;
   // True once every folder has been counted.
   bool AllCounted() const;
-  // "Chrome Default 缓存": what a row is called in the notices.
+  // "Chrome Work (Profile 3) 缓存": what a row is called in the notices.
   static std::string Label(const BrowserCache& cache);
+  // The profile as the list shows it: the name the user gave it (Local State), its folder name
+  // beside it ("Work (Profile 3)"); the folder name alone where the browser keeps no name.
+  static std::string ProfileText(const BrowserCache& cache);
   // The rows as the list shows them: sorted by the column whose header was clicked, the number
   // of files and the size as numbers.
   QSortFilterProxyModel* Sorted() { return &sorted_; }

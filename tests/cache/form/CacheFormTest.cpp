@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "app/QtDialogs.h"
@@ -423,15 +424,15 @@ class CacheFormTest : public QObject {
     QCOMPARE(w.Questions().size(), size_t(1));
     QVERIFY(w.Questions()[0].find(ticked[0]) == std::string::npos);
     // The question already says which ticked row will be skipped, and why.
-    QVERIFY2(
-        w.Questions()[0].find("\n\n下列文件夹不会清空:\nChrome Default 缓存: 未删除 - 浏览器正在运行 (进程 " +
-                              std::to_string(chrome.Pid())) != std::string::npos,
-        w.Questions()[0].c_str());
+    QVERIFY2(w.Questions()[0].find(
+                 "\n\n下列文件夹不会清空:\nChrome Person 1 (Default) 缓存: 未删除 - 浏览器正在运行 (进程 " +
+                 std::to_string(chrome.Pid())) != std::string::npos,
+             w.Questions()[0].c_str());
     QVERIFY(fake.Untouched(ticked[0]));
     QVERIFY(!fake.Untouched(ticked[1]));
     const std::string notice = w.Notice();
     QVERIFY2(notice.starts_with(std::string(kDeleteNotice) +
-                                "\nChrome Default 缓存: 未删除 - 浏览器正在运行 (进程 " +
+                                "\nChrome Person 1 (Default) 缓存: 未删除 - 浏览器正在运行 (进程 " +
                                 std::to_string(chrome.Pid())),
              notice.c_str());
 
@@ -467,8 +468,9 @@ class CacheFormTest : public QObject {
       if (c.browser == "firefox") QVERIFY2(fake.Untouched(c.path), c.path.c_str());
     QVERIFY(!fake.Untouched(ticked[0]));  // Brave's, listed first
     const std::string notice = w.Notice();
-    QVERIFY2(notice.find("\nFirefox abcd1234.default-release 缓存: 未删除 - 浏览器正在运行 (进程 " +
-                         std::to_string(firefox->Pid())) != std::string::npos,
+    QVERIFY2(notice.find(
+                 "\nFirefox default-release (abcd1234.default-release) 缓存: 未删除 - 浏览器正在运行 (进程 " +
+                 std::to_string(firefox->Pid())) != std::string::npos,
              notice.c_str());
     QCOMPARE(w.Status(), FreedText(300, 1));
   }
@@ -582,6 +584,32 @@ class CacheFormTest : public QObject {
     QCOMPARE(w.Notice(), std::string());
   }
 
+  // Chromium profiles are listed with the name the user gave them in Local State, the folder
+  // name beside it; the notices call the rows so too. A profile without a name keeps its folder
+  // name alone.
+  void chromiumProfilesShowTheirGivenNames() {
+    test::TempDir tmp;
+    FakeHome fake(tmp);
+    Window w;
+    w.form->FindBrowserCachesForTab();
+    std::map<std::string, QString> shown;  // path -> profile column
+    for (int row = 0; row < w.form->CacheListRows->rowCount(); ++row)
+      shown[w.Entry(row).cache.path] = w.form->CacheListRows->At(row).subItems.at(0);
+    int checked = 0;
+    for (const test::LaidCache& laid : fake.laid) {
+      if (laid.browser != "chrome" || laid.profile.empty()) continue;
+      const QString expected = laid.profile == "Default"     ? QString::fromUtf8("Person 1 (Default)")
+                               : laid.profile == "Profile 3" ? QString::fromUtf8("Work 工作 (Profile 3)")
+                                                             : QString::fromStdString(laid.profile);
+      QCOMPARE(shown.at(laid.path), expected);
+      ++checked;
+    }
+    QVERIFY(checked >= 3);
+    for (const CacheTab::Entry& e : w.form->FoundCaches->Entries())
+      if (e.cache.browser == "chrome" && e.cache.profile == "Profile 3" && e.cache.kind == kKindCache)
+        QCOMPARE(CacheTab::Label(e.cache), std::string("Chrome Work 工作 (Profile 3) 缓存"));
+  }
+
   // "刷新" and F5 look again: a cache folder made since appears, one removed goes, the sizes are
   // counted again, a browser started since is seen running; a row found again keeps its tick.
   void refreshFindsTheCachesAgain() {
@@ -633,7 +661,9 @@ class CacheFormTest : public QObject {
   // that stayed, in the window's words.
   void aFolderEmptiedOnlyInPartIsNamedWithWhy() {
     test::TempDir tmp;
-    Cache ie(tmp, "ie");
+    // A folder the user typed is emptied only inside the home folder.
+    FakeHome fake(tmp);
+    Cache ie(tmp, "fake/home/ie");
     const std::string kept = fs::JoinPath(ie.dir, test::Native("locked/kept.bin"));
     test::WriteFile(kept, "k");
     Window w;
