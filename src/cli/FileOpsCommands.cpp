@@ -150,10 +150,8 @@ int RunMove(const std::vector<std::string>& words, Io& io) {
     fs::EntryInfo info;
     if (path.empty() || !fs::Stat(path, info, false)) {
       ++failures;
-      io.err << "zelvo-cli: cannot move '" << source
-             << "': no such file or folder
-                ";
-          continue;
+      io.err << "zelvo-cli: cannot move '" << source << "': no such file or folder\n";
+      continue;
     }
     // A folder entry ends in the separator; a link, even to a folder, is moved as the link.
     const std::string entry = info.IsDirectory() && !info.IsLink() ? path + kPathSep : path;
