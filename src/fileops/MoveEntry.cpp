@@ -22,8 +22,9 @@ std::string MoveFailed(const std::string& source, const std::string& folder, int
 
 // The copy half of a move between file systems of a file or link: the entry `name` of the
 // source's folder becomes an entry of the same name in the target folder, complete or not at all.
-MoveResult CopyPlainEntry(const std::string& source, const std::string& targetFolder, const std::string& name,
-                          fs::EntryType type, Progress* progress) {
+MoveResult CopyPlainEntry(const std::string& source, const fs::FileId& holderId,
+                          const std::string& targetFolder, const std::string& name, fs::EntryType type,
+                          Progress* progress) {
   MoveResult r;
   fs::WalkFolder from;
   std::string sourceName;
@@ -32,6 +33,13 @@ MoveResult CopyPlainEntry(const std::string& source, const std::string& targetFo
     r.outcome = MoveOutcome::Failed;
     r.error = from.IsOpen() ? into.ErrorCode() : from.ErrorCode();
     r.reason = MoveFailed(source, targetFolder, r.error);
+    return r;
+  }
+  // The folder opened again for the copy must be the one whose entry was looked at.
+  fs::FileId fromId;
+  if (!from.Id(fromId) || !(fromId == holderId)) {
+    r.outcome = MoveOutcome::Changed;
+    r.reason = MoveRefused(source, targetFolder, "its folder changed since it was cut");
     return r;
   }
   if (type == fs::EntryType::Link) {
@@ -189,18 +197,34 @@ MoveResult MoveEntry(const std::string& entry, const std::string& targetFolder, 
     r.reason = MoveFailed(source, targetFolder, r.error);
     return r;
   }
+  // A folder's tree is copied by its path: that path must still lead to the folder looked at.
+  fs::FileId reached;
+  if (isFolder && (!fs::GetFileId(source, reached) || !(reached == id))) {
+    r.outcome = MoveOutcome::Changed;
+    r.reason = MoveRefused(source, targetFolder, "it changed since it was cut");
+    return r;
+  }
   MoveResult copied = isFolder ? CopyFolderEntry(source, into, targetFolder, name, progress)
-                               : CopyPlainEntry(source, targetFolder, name, type, progress);
+                               : CopyPlainEntry(source, from.Id(), targetFolder, name, type, progress);
   copied.target = r.target;
   if (copied.outcome != MoveOutcome::Moved) return copied;
 
-  // The source is removed only while it is still the entry that was copied.
+  // The source is removed only while it is still the entry that was copied. A folder replaced
+  // while its tree was copied may have given the copy another tree: that copy goes again.
   fs::FileId now;
   fs::EntryType nowType;
-  if (!from.EntryId(name, now, nowType) || !(now == id)) {
+  if (!from.EntryId(name, now, nowType) || !(now == id) ||
+      (isFolder && nowType != fs::EntryType::Directory)) {
     copied.outcome = MoveOutcome::SourceKept;
     copied.reason = "moving '" + source + "': copied into '" + targetFolder +
                     "', but the source changed meanwhile and was left as it is";
+    if (isFolder) {
+      const DeleteResult undone = DeleteFolderTree(fs::JoinPath(targetFolder, name));
+      copied.outcome = MoveOutcome::Changed;
+      copied.reason =
+          MoveRefused(source, targetFolder, "it changed while it was copied") +
+          (undone.gone ? "; the copy was removed" : "; the copy could not be removed: " + undone.reason);
+    }
     return copied;
   }
   const DeleteResult removed = isFolder ? DeleteFolderTree(source) : DeleteListedFile(source);

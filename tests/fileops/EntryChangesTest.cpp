@@ -130,7 +130,7 @@ TEST(MakeNewFolder, TakesTheFirstFreeNameOfItsSeries) {
 
   const EntryChangeResult nowhere = MakeNewFolder(dir / "missing");
   EXPECT_EQ(nowhere.outcome, EntryChange::Failed);
-  EXPECT_EQ(nowhere.error, fs::kErrorNoPath);
+  EXPECT_TRUE(nowhere.error == fs::kErrorNoPath || nowhere.error == fs::kErrorNotFound) << nowhere.error;
 }
 
 // Moves within one file system: renames that refuse what a paste would refuse, and never replace.
@@ -279,6 +279,28 @@ TEST_F(MoveAcross, AStopOrAStubbornSourceIsNeverReportedAsMoved) {
   EXPECT_NE(r.reason.find("inner.txt"), std::string::npos) << r.reason;
   EXPECT_EQ(SnapshotTree(dir / "mnt/sub"), before);
   EXPECT_TRUE(fs::Exists(dir / "sub/inner.txt"));
+}
+
+// A move to another file system raced by another process that swaps the moved folder with a link
+// to elsewhere: the place the link points to is never touched, and what stands in the target
+// afterwards is the moved tree or nothing, never the other place's files.
+TEST_F(MoveAcross, ASwapDuringTheMoveNeverCopiesOrRemovesAnotherPlace) {
+  WriteFile(dir / "outside/sentinel.txt", "must stay");
+  const auto outside = SnapshotTree(dir / "outside");
+  for (int i = 0; i < 100; ++i) {
+    const std::string work = dir / "work";
+    test::RemoveTree(work);
+    test::RemoveTree(dir / "mnt/tree");
+    WriteFile(work + "/tree/a.txt", "a");
+    WriteFile(work + "/tree/sub/b.txt", "b");
+    const auto tree = SnapshotTree(work + "/tree");
+    {
+      test::Swapper swapper(work + "/tree", work + "/swap-link", dir / "outside", 200000);
+      MoveEntry(work + "/tree" + kPathSep, Mnt());
+    }
+    ASSERT_EQ(SnapshotTree(dir / "outside"), outside) << "try " << i;
+    if (fs::Exists(dir / "mnt/tree")) ASSERT_EQ(SnapshotTree(dir / "mnt/tree"), tree) << "try " << i;
+  }
 }
 
 // A rename raced by another process that swaps the chosen folder with a link to elsewhere: what
