@@ -299,7 +299,9 @@ TEST_F(MoveAcross, ASwapDuringTheMoveNeverCopiesOrRemovesAnotherPlace) {
       MoveEntry(work + "/tree" + kPathSep, Mnt());
     }
     ASSERT_EQ(SnapshotTree(dir / "outside"), outside) << "try " << i;
-    if (fs::Exists(dir / "mnt/tree")) ASSERT_EQ(SnapshotTree(dir / "mnt/tree"), tree) << "try " << i;
+    if (fs::Exists(dir / "mnt/tree")) {
+      ASSERT_EQ(SnapshotTree(dir / "mnt/tree"), tree) << "try " << i;
+    }
   }
 }
 
