@@ -283,7 +283,7 @@ TEST_F(MoveAcross, AStopOrAStubbornSourceIsNeverReportedAsMoved) {
 
 // A move to another file system raced by another process that swaps the moved folder with a link
 // to elsewhere: the place the link points to is never touched, and what stands in the target
-// afterwards is the moved tree or nothing, never the other place's files.
+// afterwards is the moved tree, the link, or nothing, never a copy of the other place's files.
 TEST_F(MoveAcross, ASwapDuringTheMoveNeverCopiesOrRemovesAnotherPlace) {
   WriteFile(dir / "outside/sentinel.txt", "must stay");
   const auto outside = SnapshotTree(dir / "outside");
@@ -299,7 +299,10 @@ TEST_F(MoveAcross, ASwapDuringTheMoveNeverCopiesOrRemovesAnotherPlace) {
       MoveEntry(work + "/tree" + kPathSep, Mnt());
     }
     ASSERT_EQ(SnapshotTree(dir / "outside"), outside) << "try " << i;
-    if (fs::Exists(dir / "mnt/tree")) {
+    // The link itself may have been moved (it is moved as the link it is); a real folder there
+    // holds the moved tree.
+    fs::EntryInfo moved;
+    if (fs::Stat(dir / "mnt/tree", moved, false) && !moved.IsLink()) {
       ASSERT_EQ(SnapshotTree(dir / "mnt/tree"), tree) << "try " << i;
     }
   }
