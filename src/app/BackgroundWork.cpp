@@ -28,13 +28,11 @@ void WindowProgress::SetTotals(uint64_t items, uint64_t bytes) {
 
 void WindowProgress::Item(std::string_view path) {
   items_.fetch_add(1, std::memory_order_relaxed);
-  // The name is taken only when the window has looked since it was last taken: a walk over
-  // hundreds of thousands of entries pays one flag test per entry, not a lock and a copy.
-  if (!wantCurrent_.load(std::memory_order_relaxed) ||
-      !wantCurrent_.exchange(false, std::memory_order_relaxed))
-    return;
-  const std::lock_guard<std::mutex> lock(currentMutex_);
-  current_.assign(path);
+  // The latest name is kept, so that the window names the entry being handled when it looks
+  // (a large file copied after many small ones, not the first small one after its last look).
+  // While the window reads the name the walk does not wait for it: that one name is skipped.
+  const std::unique_lock<std::mutex> lock(currentMutex_, std::try_to_lock);
+  if (lock.owns_lock()) current_.assign(path);
 }
 
 void WindowProgress::Bytes(uint64_t bytes) {
@@ -50,7 +48,6 @@ WorkSnapshot WindowProgress::Snapshot() const {
   s.stopRequested = StopRequested();
   const std::lock_guard<std::mutex> lock(currentMutex_);
   s.current = current_;
-  wantCurrent_.store(true, std::memory_order_relaxed);
   return s;
 }
 

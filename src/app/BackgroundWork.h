@@ -20,7 +20,7 @@ struct WorkSnapshot {
   uint64_t bytes = 0;       // bytes handled so far
   uint64_t totalItems = 0;  // 0 where the total is not known
   uint64_t totalBytes = 0;  // 0 where the total is not known
-  std::string current;      // an entry handled since the window last looked
+  std::string current;      // the entry handled last
   bool stopRequested = false;
 };
 
@@ -46,7 +46,6 @@ class WindowProgress final : public Progress {
   std::atomic<uint64_t> totalBytes_{0};
   std::atomic<bool> stop_{false};
   std::atomic<bool> totalsFixed_{false};
-  mutable std::atomic<bool> wantCurrent_{true};  // the window has looked since the last name was taken
   mutable std::mutex currentMutex_;
   std::string current_;
 };

@@ -1,6 +1,8 @@
 #include "app/Icons.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 #include <array>
@@ -78,6 +80,43 @@ QIcon ListIcon(int index) {
   if (index < 0 || index >= kListCount) return {};
   auto& icon = (*cache)[static_cast<std::size_t>(index)];
   if (!icon) icon = Load(QStringLiteral(":/icons/list/%1.svg").arg(index), {16, 32}, false);
+  return *icon;
+}
+
+QIcon LinkedListIcon(int index) {
+  static auto* cache = new std::array<std::optional<QIcon>, kListCount>();
+  if (index < 0 || index >= kListCount) return {};
+  auto& icon = (*cache)[static_cast<std::size_t>(index)];
+  if (icon) return *icon;
+  QIcon marked;
+  for (const int side : {16, 32}) {
+    QPixmap pixmap = ListIcon(index).pixmap(side, side);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A white square with a dark border and a bent arrow, as desktops mark shortcuts.
+    const qreal box = side * 0.5;
+    const QRectF square(0.5, side - box - 0.5, box, box);
+    painter.setPen(QPen(QColor(40, 40, 40), side / 16.0));
+    painter.setBrush(Qt::white);
+    painter.drawRect(square);
+    QPainterPath arrow;
+    const qreal u = box / 8.0;
+    arrow.moveTo(square.left() + 2 * u, square.bottom() - 1.5 * u);
+    arrow.quadTo(square.left() + 2 * u, square.top() + 3 * u, square.left() + 6 * u, square.top() + 3 * u);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 90, 200), 1.2 * u, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(arrow);
+    QPolygonF head;
+    head << QPointF(square.left() + 6.5 * u, square.top() + 3 * u)
+         << QPointF(square.left() + 4.5 * u, square.top() + 1.2 * u)
+         << QPointF(square.left() + 4.5 * u, square.top() + 4.8 * u);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 90, 200));
+    painter.drawPolygon(head);
+    painter.end();
+    marked.addPixmap(pixmap);
+  }
+  icon = marked;
   return *icon;
 }
 

@@ -1,5 +1,6 @@
 #include "app/KeyActions.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -14,8 +15,15 @@ KeyActions& KeyActions::Bind(QKeyCombination key, std::function<void()> action) 
   return *this;
 }
 
-bool KeyActions::eventFilter(QObject*, QEvent* event) {
+bool KeyActions::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+  // While a child of the widget has the focus (the editor of a name in a list), the keys belong
+  // to it: the Enter that ends an edit reaches the list too (the editor passes it on), and must
+  // not open the row.
+  const auto* widget = static_cast<const QWidget*>(watched);
+  if (const QWidget* focus = QApplication::focusWidget();
+      focus && focus != widget && widget->isAncestorOf(focus))
+    return false;
   auto* press = static_cast<QKeyEvent*>(event);
   int key = press->key();
   if (key == Qt::Key_Enter) key = Qt::Key_Return;

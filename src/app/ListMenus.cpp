@@ -17,6 +17,7 @@
 #include "app/ListTicks.h"
 #include "app/QtGlue.h"
 #include "app/RowModel.h"
+#include "app/TreeNodes.h"
 #include "app/UnitMain.h"
 #include "common/Text.h"
 #include "fileops/PathParts.h"
@@ -28,6 +29,23 @@ namespace {
 
 QString Text(const char* utf8) {
   return QString::fromUtf8(utf8);
+}
+
+// The icon index of a folder row (drive rows come before it, file rows after it).
+constexpr int kFolderIcon = 4;
+
+// A context menu that goes when it closes.
+QMenu* NewMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  return menu;
+}
+
+// An item of `menu` whose action runs inside the window's Guard.
+QAction* AddAction(TFormMain& form, QMenu& menu, const char* text, std::function<void()> act) {
+  QAction* action = menu.addAction(Text(text));
+  QObject::connect(action, &QAction::triggered, &form, [&form, act = std::move(act)] { form.Guard(act); });
+  return action;
 }
 
 const RowModel* RowsOf(const QTableView* view) {
@@ -72,19 +90,48 @@ void TFormMain::CopySelectedPaths(QTableView* view) {
   if (!paths.isEmpty()) QGuiApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
 }
 
+QMenu* TFormMain::FolderMenu(QWidget* parent, const std::string& folder) {
+  QMenu* menu = NewMenu(parent);
+  auto add = [&](const char* text, std::function<void()> act) {
+    return AddAction(*this, *menu, text, std::move(act));
+  };
+  const bool real = fs::IsAbsolute(folder);
+  const bool idle = !BackgroundWorkRunning();
+  if (parent == TreeView1) {
+    add("打开", [this, folder] { ShowFolder(folder); })->setEnabled(real);
+    add("打开所在文件夹", [this, folder] { services_.shell.Open(folder); })->setEnabled(real);
+    menu->addSeparator();
+  }
+  add("粘贴\tCtrl+V", [this, folder] { PasteInto(folder); })->setEnabled(real && idle);
+  add("新建文件夹\tCtrl+Shift+N", [this, folder] {
+    if (folder != ListedFolder) ShowFolder(folder);
+    if (folder == ListedFolder) FileNewFolderClick();
+  })->setEnabled(real && idle);
+  add("刷新\tF5", [this, folder] {
+    if (folder == ListedFolder || !fs::IsAbsolute(folder)) {
+      FileToolButton9Click();
+    } else {
+      ShowFolder(folder);
+    }
+  });
+  return menu;
+}
+
 QMenu* TFormMain::RowMenu(QTableView* view, const QPoint& pos) {
   const QModelIndex index = view->indexAt(pos);
+  // The empty area of the file pane: what acts on the listed folder itself.
+  if (!index.isValid() && view == ListView1) {
+    view->clearSelection();
+    return FolderMenu(view, ListedFolder);
+  }
   if (!index.isValid()) return nullptr;
   QItemSelectionModel* selection = view->selectionModel();
   if (!selection->isRowSelected(index.row(), {})) {
     selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
-  auto* menu = new QMenu(view);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QMenu* menu = NewMenu(view);
   auto add = [&](const char* text, std::function<void()> act) {
-    QAction* action = menu->addAction(Text(text));
-    connect(action, &QAction::triggered, this, [this, act = std::move(act)] { Guard(act); });
-    return action;
+    return AddAction(*this, *menu, text, std::move(act));
   };
   if (view == ListView1) {
     const QPersistentModelIndex row(index);
@@ -96,10 +143,23 @@ QMenu* TFormMain::RowMenu(QTableView* view, const QPoint& pos) {
     })->setEnabled(fs::IsAbsolute(ListedFolder));
     add("复制路径", [this] { CopySelectedPaths(ListView1); });
     menu->addSeparator();
+    const Row& clicked = RowsOf(view)->At(index.row());
+    const bool idle = !BackgroundWorkRunning();
+    const bool entryRow = clicked.imageIndex >= kFolderIcon;  // not a drive row
+    add("剪切\tCtrl+X", [this] { FileCutClick(); })->setEnabled(entryRow);
     add("复制\tCtrl+C", [this] { FileToolButton2Click(); });
-    add("粘贴\tCtrl+V", [this] { FileToolButton3Click(); });
+    // On a folder row the paste goes into that folder, elsewhere into the listed folder.
+    const std::string into = clicked.imageIndex == kFolderIcon && fs::IsAbsolute(ListedFolder)
+                                 ? ListedFolder + FromQ(clicked.ListedName()) + kPathSep
+                                 : ListedFolder;
+    add("粘贴\tCtrl+V", [this, into] { PasteInto(into); })->setEnabled(fs::IsAbsolute(into) && idle);
     add("移到回收站\tDelete", [this] { FileToolButton4Click(); });
     add("删除\tShift+Delete", [this] { DeleteForGoodClick(); });
+    menu->addSeparator();
+    add("重命名\tF2", [this] { FileRenameClick(); })->setEnabled(entryRow && idle);
+    add("新建文件夹\tCtrl+Shift+N", [this] {
+      FileNewFolderClick();
+    })->setEnabled(fs::IsAbsolute(ListedFolder) && idle);
     return menu;
   }
   const std::string path = RowPath(view, index.row());
@@ -134,8 +194,14 @@ void TFormMain::ConnectKeysAndMenus() {
   const QKeyCombination ctrlA(Qt::ControlModifier, Qt::Key_A);
   const QKeyCombination shiftDelete(Qt::ShiftModifier, Qt::Key_Delete);
 
+  const QKeyCombination ctrlX(Qt::ControlModifier, Qt::Key_X);
+  const QKeyCombination ctrlShiftN(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_N);
+
   (new KeyActions(ListView1))
       ->Bind(Qt::Key_Return, guarded(&TFormMain::ListView1DblClick))
+      .Bind(Qt::Key_F2, guarded(&TFormMain::FileRenameClick))
+      .Bind(ctrlX, guarded(&TFormMain::FileCutClick))
+      .Bind(ctrlShiftN, guarded(&TFormMain::FileNewFolderClick))
       .Bind(Qt::Key_Backspace, guarded(&TFormMain::FileToolButton1Click))
       .Bind(altUp, guarded(&TFormMain::FileToolButton1Click))
       .Bind(Qt::Key_F5, guarded(&TFormMain::FileToolButton9Click))
@@ -152,7 +218,8 @@ void TFormMain::ConnectKeysAndMenus() {
       .Bind(Qt::Key_Backspace, guarded(&TFormMain::FileToolButton1Click))
       .Bind(altUp, guarded(&TFormMain::FileToolButton1Click))
       .Bind(Qt::Key_F5, guarded(&TFormMain::FileToolButton9Click))
-      .Bind(ctrlV, guarded(&TFormMain::FileToolButton3Click));
+      .Bind(ctrlV, guarded(&TFormMain::FileToolButton3Click))
+      .Bind(ctrlShiftN, guarded(&TFormMain::FileNewFolderClick));
   (new KeyActions(MaxFilelist))
       ->Bind(Qt::Key_Return, guarded(&TFormMain::MaxFilelistDblClick))
       .Bind(ctrlC, [this] { CopySelectedPaths(MaxFilelist); })
@@ -179,6 +246,20 @@ void TFormMain::ConnectKeysAndMenus() {
       if (QMenu* menu = RowMenu(view, pos)) menu->popup(view->viewport()->mapToGlobal(pos));
     });
   }
+  // The tree's menu acts on the folder of the node under the mouse.
+  TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    QTreeWidgetItem* node = TreeView1->itemAt(pos);
+    if (!node || tree::ImageIndex(node) < 1 || tree::ImageIndex(node) > tree::kFolderSelectedImage) return;
+    FolderMenu(TreeView1, NodeFolder(node))->popup(TreeView1->viewport()->mapToGlobal(pos));
+  });
+  // Names are edited in place (F2); the edit's end renames the entry, once the editor is closed
+  // (the listing made anew then must not pull the model from under the editor still at work).
+  ListView1Rows->SetNamesEditable(true);
+  connect(
+      ListView1Rows, &RowModel::NameEdited, this,
+      [this](int row, const QString& name) { Guard([&] { ListRowRenamed(row, name); }); },
+      Qt::QueuedConnection);
   connect(btnCancelWork, &QPushButton::clicked, this, [] { StopBackgroundWork(); });
 }
 

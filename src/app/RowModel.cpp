@@ -143,13 +143,17 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
   const Row& row = rows_[static_cast<std::size_t>(index.row())];
   const int column = index.column();
   switch (role) {
+    case Qt::EditRole:
+      if (column == 0) return row.caption;
+      return {};
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
       if (column == 0) return row.caption;
       if (column - 1 < row.subItems.size()) return row.subItems[column - 1];
       return {};
     case Qt::DecorationRole:
-      if (column == 0) return icons::ListIcon(row.imageIndex);
+      if (column == 0)
+        return row.link ? icons::LinkedListIcon(row.imageIndex) : icons::ListIcon(row.imageIndex);
       return {};
     case Qt::CheckStateRole:
       if (column == 0 && checkable_) return row.checked ? Qt::Checked : Qt::Unchecked;
@@ -160,6 +164,10 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
 }
 
 bool RowModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (index.isValid() && index.column() == 0 && role == Qt::EditRole && namesEditable_) {
+    emit NameEdited(index.row(), value.toString());
+    return false;
+  }
   if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole || !checkable_) return false;
   rows_[static_cast<std::size_t>(index.row())].checked = value.toInt() == Qt::Checked;
   emit dataChanged(index, index, {Qt::CheckStateRole});
@@ -189,6 +197,7 @@ Qt::ItemFlags RowModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   if (checkable_ && index.column() == 0) f |= Qt::ItemIsUserCheckable;
+  if (namesEditable_ && index.column() == 0) f |= Qt::ItemIsEditable;
   return f;
 }
 

@@ -31,6 +31,7 @@ struct Row {
   // The core's record the row was made from, where its list keeps one (the large-file list: the
   // exact size in bytes, the time to the second, the full path); null otherwise.
   std::shared_ptr<const EntryRecord> record;
+  bool link = false;  // the entry is a link: its icon carries the link mark
 
   // The name the row was listed under, which the actions go by: its caption where the filler
   // kept none.
@@ -57,7 +58,14 @@ class RowModel : public QAbstractTableModel {
   void SetColumnKinds(std::vector<ColumnKind> kinds) { kinds_ = std::move(kinds); }
   // Drive and folder rows (image index 0..4) stay before file rows whichever column is sorted.
   void SetFoldersFirst(bool foldersFirst) { foldersFirst_ = foldersFirst; }
+  // The first column may be edited in place (the file pane's rename): an edit is not taken into
+  // the row but handed on as NameEdited, whose receiver renames the entry and updates the row.
+  void SetNamesEditable(bool editable) { namesEditable_ = editable; }
 
+ signals:
+  void NameEdited(int row, const QString& name);
+
+ public:
   // Replaces every row at once.
   void Reset(std::vector<Row> rows);
   void Clear() { Reset({}); }
@@ -98,6 +106,7 @@ class RowModel : public QAbstractTableModel {
   std::vector<Row> rows_;
   std::vector<ColumnKind> kinds_;
   bool foldersFirst_ = false;
+  bool namesEditable_ = false;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/HotKeySpy.h"
 #include "app/Services.h"
 #include "common/EntryRecord.h"
+#include "fileops/RenameEntry.h"
 
 class QCheckBox;
 class QLabel;
@@ -63,6 +65,12 @@ class TFormMain : public QWidget, public HotKeyOwner {
   void FileToolButton3Click();  // paste
   void FileToolButton4Click();  // delete: to the trash
   void DeleteForGoodClick();    // Shift+Delete: delete for good
+  void FileCutClick();          // Ctrl+X, 剪切: a paste then moves the rows' entries
+  void FileRenameClick();       // F2, 重命名: the current row's name opens for editing in place
+  void FileNewFolderClick();    // Ctrl+Shift+N, 新建文件夹
+  // Pastes the copy list (or the files another program put on the clipboard) into `folder`: the
+  // listed folder, or the folder of a folder row.
+  void PasteInto(const std::string& folder);
 
   void BtnFindMaxFileClick();
   void btnStopClick();
@@ -94,8 +102,10 @@ class TFormMain : public QWidget, public HotKeyOwner {
   // The context menu of the list rows at `pos` (in `view`'s viewport), not yet shown; a row there
   // that is not selected becomes the only selected row first. Null where no row is.
   QMenu* RowMenu(QTableView* view, const QPoint& pos);
-  // The check boxes of a list that has them: Space ticks the selected rows (or clears them when
-  // all are ticked), the row menu ticks or clears all.
+  // The folder a drive or folder node of the tree stands for, ending in the separator.
+  std::string NodeFolder(const QTreeWidgetItem* node) const;
+  // The menu of the file pane's empty area and of a tree node.
+  QMenu* FolderMenu(QWidget* parent, const std::string& folder);
   // Opens list row `row` of the file pane as a double click does.
   void OpenListRow(int row);
   // Places the paths of the selected rows of `view` on the system clipboard, one per line.
@@ -253,7 +263,15 @@ class TFormMain : public QWidget, public HotKeyOwner {
   void ListFolder(QTreeWidgetItem* Node);
   // The scan text of a folder, read on a worker thread while the window stays alive; `stopped`
   // tells whether Cancel or Esc stopped it part way.
-  std::string ReadFolder(const std::string& path, bool* stopped);
+  std::string ReadFolder(const std::string& path, bool* stopped, int* readError);
+  // Selects the file pane's row listed under `name` and makes it current.
+  void SelectListedName(const QString& name);
+  // The edit of a row's name (F2) ended with `name`.
+  void ListRowRenamed(int row, const QString& name);
+  // Copy (cut false) and cut: the selected rows become the copy list.
+  void CollectRows(bool cut);
+  // Puts the copy list's entries on the system clipboard (cut: as a move).
+  void PublishCopyList(bool cut);
   // The selected rows to the trash or for good, after the question; then what no trash could
   // take, for good once the user agrees. `before` is the status text to come back to.
   void RemoveSelectedRows(bool toTrash);
@@ -273,8 +291,16 @@ class TFormMain : public QWidget, public HotKeyOwner {
   uint8_t LocalListing = 0;               // 1 after the first drive list or folder listing
   QTreeWidgetItem* ListedNode = nullptr;  // the drive or folder node listed last
   std::string CopyList;                   // copied paths, each followed by CopyListSeparator
-  uint8_t StopSearch = 0;                 // 1 asks the large-file walk to stop
-  bool Searching = false;                 // a large-file walk is running (it may be unwinding after a stop)
+  bool CopyIsCut = false;                 // the copy list was cut: a paste moves its entries
+  // The entry whose name is being edited in place, as it was when the edit began.
+  struct PendingRename {
+    std::string folder;
+    std::string name;
+    SeenEntry seen;
+  };
+  std::optional<PendingRename> Renaming;
+  uint8_t StopSearch = 0;  // 1 asks the large-file walk to stop
+  bool Searching = false;  // a large-file walk is running (it may be unwinding after a stop)
   std::unique_ptr<PictureScan> PictureAnalysis;  // the last picture analysis, which the repair works from
 };
 

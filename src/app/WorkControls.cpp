@@ -17,7 +17,7 @@ constexpr int kGaugeSteps = 1000;
 }  // namespace
 
 BusyScope::BusyScope(QWidget* window, std::vector<QWidget*> controls, QAbstractButton* cancel, Look look)
-    : window_(window), look_(look), cancel_(cancel) {
+    : window_(window), look_(look), cancel_(cancel), focused_(QApplication::focusWidget()) {
   for (QWidget* control : controls) {
     controls_.emplace_back(control, control->isEnabled());
     if (look_ == Look::Greyed) control->setEnabled(false);
@@ -35,6 +35,12 @@ BusyScope::~BusyScope() {
   if (look_ == Look::Greyed)
     for (auto& [control, wasEnabled] : controls_)
       if (control) control->setEnabled(wasEnabled);
+  // The keyboard focus goes back where it was (the list, so that Backspace and Delete work at
+  // once), unless the user put it elsewhere meanwhile: greying the controls and hiding Cancel
+  // moved it away.
+  if (focused_ && !focusMovedByUser_ && focused_->isEnabled() && focused_->isVisible() &&
+      QApplication::focusWidget() != focused_)
+    focused_->setFocus(Qt::OtherFocusReason);
 }
 
 bool BusyScope::IsControl(const QObject* object) const {
@@ -45,6 +51,16 @@ bool BusyScope::IsControl(const QObject* object) const {
 }
 
 bool BusyScope::eventFilter(QObject* watched, QEvent* event) {
+  // Greying the focused control moves the focus on as a Tab would; only a click or a Tab key of
+  // the user's own counts as the user moving it.
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType() && watched != cancel_) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) focusMovedByUser_ = true;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const int pressed = static_cast<QKeyEvent*>(event)->key();
+    if (pressed == Qt::Key_Tab || pressed == Qt::Key_Backtab) focusMovedByUser_ = true;
+  }
   if (look_ == Look::Unchanged) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:

@@ -18,7 +18,8 @@ namespace zelvo {
 // While it lives: `controls` take no input (greyed, each getting back the state it had; or, for
 // work that is usually over at once, such as a listing, left looking as they are so that nothing
 // flickers), `cancel` is shown and enabled, and Esc pressed anywhere in `window` asks the running
-// work to stop, as a click on `cancel` does.
+// work to stop, as a click on `cancel` does. At its end the keyboard focus goes back to the
+// widget that had it, unless the user moved it meanwhile.
 class BusyScope final : public QObject {
  public:
   enum class Look { Greyed, Unchanged };
@@ -38,6 +39,8 @@ class BusyScope final : public QObject {
   Look look_;
   std::vector<std::pair<QPointer<QWidget>, bool>> controls_;
   QPointer<QAbstractButton> cancel_;
+  QPointer<QWidget> focused_;      // the focus widget when the work began
+  bool focusMovedByUser_ = false;  // the user moved the focus while the work ran
 };
 
 // The one running job of the window, for the tabs whose work does not lock its controls through

@@ -24,7 +24,7 @@ constexpr unsigned kEntriesPerLook = 512;
 
 template <class Visit>
 void ForEachEntry(const std::string& folder, int* readError, Visit&& visit, Progress* progress = nullptr,
-                  bool* stopped = nullptr, Examine examine = Examine::Every) {
+                  bool* stopped = nullptr, Examine examine = Examine::Every, bool linksOwnFacts = false) {
   if (readError) *readError = 0;
   if (stopped) *stopped = false;
   unsigned sinceLook = 0;
@@ -70,6 +70,11 @@ void ForEachEntry(const std::string& folder, int* readError, Visit&& visit, Prog
     record.mtime = info.mtime;
     record.kind = info.IsDirectory() ? EntryKind::Folder : EntryKind::File;
     record.link = info.IsLink();
+    // A link shown as a link: its own size and time, its kind still that of what it opens as.
+    if (linksOwnFacts && record.link && reader.Stat(info, /*followLinks=*/false)) {
+      record.bytes = info.size;
+      record.mtime = info.mtime;
+    }
     visit(record);
   }
   if (reader.ErrorCode() != 0) {
@@ -90,7 +95,9 @@ std::vector<EntryRecord> ScanFolderRecords(const std::string& folder, int* readE
   return folders;
 }
 
-std::string ScanFolder(const std::string& folder, int* readError, Progress* progress, bool* stopped) {
+std::string ScanFolder(const std::string& folder, int* readError, Progress* progress, bool* stopped,
+                       LinkLines links) {
+  const bool marked = links == LinkLines::Marked;
   ScanLineFormatter format;
   // Folder lines go straight into the result; file lines wait in their own buffer until the
   // enumeration is over, so that one pass gives all folders before all files.
@@ -104,9 +111,9 @@ std::string ScanFolder(const std::string& folder, int* readError, Progress* prog
           ZELVO_LOG(Browser, "'" << folder << "': a name holding a line break has no scan line; left out");
           return;
         }
-        format.Append(e.IsFolder() ? folders : files, e);
+        format.Append(e.IsFolder() ? folders : files, e, marked);
       },
-      progress, stopped);
+      progress, stopped, Examine::Every, marked);
   if (folders.empty()) return files;
   folders += files;
   return folders;

@@ -26,8 +26,12 @@ namespace zelvo {
 //
 // `progress`, where given, may stop the listing part way (it is asked every few hundred entries):
 // the lines made until then are returned, and `*stopped` (where given) is set.
+//
+// With LinkLines::Marked (the file pane), every link gets a link line instead (kFolderLinkMark or
+// kFileLinkMark) carrying the link's own size and time; the lines of other entries stay the same.
+enum class LinkLines { AsTargets, Marked };
 std::string ScanFolder(const std::string& folder, int* readError = nullptr, Progress* progress = nullptr,
-                       bool* stopped = nullptr);
+                       bool* stopped = nullptr, LinkLines links = LinkLines::AsTargets);
 
 // Which entries a listing examines (their size, time and what a link points to).
 enum class Examine {

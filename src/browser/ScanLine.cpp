@@ -82,16 +82,20 @@ void ScanLineFormatter::FormatTime(fs::FileTime t) {
   timeText_.assign(f.Data(), f.Size());
 }
 
-void ScanLineFormatter::Append(std::string& out, const EntryRecord& entry) {
+void ScanLineFormatter::Append(std::string& out, const EntryRecord& entry, bool markLinks) {
   if (!timeValid_ || entry.mtime != lastTime_) {
     FormatTime(entry.mtime);
     lastTime_ = entry.mtime;
     timeValid_ = true;
   }
   LineHead head;
-  head.Put(entry.IsFolder() ? kFolderMark : kFileMark);
+  const bool linkLine = markLinks && entry.link;
+  if (linkLine)
+    head.Put(entry.IsFolder() ? kFolderLinkMark : kFileLinkMark);
+  else
+    head.Put(entry.IsFolder() ? kFolderMark : kFileMark);
   head.Put(timeText_.data(), timeText_.size());
-  if (!entry.IsFolder()) {
+  if (!entry.IsFolder() || linkLine) {
     head.PutThousands(entry.bytes, thousands_);
     head.Put('|');
   }

@@ -15,6 +15,13 @@ namespace zelvo {
 
 inline constexpr char kFolderMark = '*';
 inline constexpr char kFileMark = '\\';
+// Link lines, written only where a listing is asked to mark links (ScanFolder's LinkLines::Marked):
+// the file-line layout with the link's own size and time, and a mark telling whether the link
+// opens as a folder.
+//   link to a folder: ">" + 16-character time + size text + "|" + name
+//   any other link:   "@" + 16-character time + size text + "|" + name
+inline constexpr char kFolderLinkMark = '>';
+inline constexpr char kFileLinkMark = '@';
 inline constexpr std::string_view kLineBreak = "\r\n";
 
 // "yyyy-mm-dd hh:nn" in local time, with the locale's time separator: always 16 characters
@@ -36,7 +43,8 @@ class ScanLineFormatter {
  public:
   ScanLineFormatter();
   // Appends the scan line of `entry` and its line break (the name as it is: see FitsScanLine).
-  void Append(std::string& out, const EntryRecord& entry);
+  // With markLinks, a link gets a link line (its record then holds the link's own size and time).
+  void Append(std::string& out, const EntryRecord& entry, bool markLinks = false);
 
  private:
   void FormatTime(fs::FileTime t);

@@ -30,6 +30,11 @@ const std::vector<Command>& AllCommands() {
        "links inside a folder are copied as links (a SOURCE that is a link to a folder is copied as that "
        "folder, as in the window), a folder is never copied into itself.",
        RunCopy},
+      {"move", "move SOURCE... --into FOLDER",
+       "Moves files and folders into FOLDER as the file manager's cut and paste does: a rename on the same "
+       "file system, otherwise a copy after whose completion the source is removed; a link is moved as the "
+       "link; a taken name is never replaced, a folder never goes into itself.",
+       RunMove},
       {"delete", "delete PATH...",
        "Deletes files and folders with everything in them, as the file manager does; a link loses only "
        "itself.",

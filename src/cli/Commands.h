@@ -24,6 +24,7 @@ int RunRepair(const std::vector<std::string>& words, Io& io);
 int RunCaches(const std::vector<std::string>& words, Io& io);
 int RunEmptyCache(const std::vector<std::string>& words, Io& io);
 int RunCopy(const std::vector<std::string>& words, Io& io);
+int RunMove(const std::vector<std::string>& words, Io& io);
 int RunDelete(const std::vector<std::string>& words, Io& io);
 int RunTrash(const std::vector<std::string>& words, Io& io);
 

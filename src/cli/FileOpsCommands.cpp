@@ -8,6 +8,7 @@
 #include "common/Progress.h"
 #include "common/Text.h"
 #include "fileops/FolderDelete.h"
+#include "fileops/MoveEntry.h"
 #include "fileops/PasteEntry.h"
 #include "fileops/PathParts.h"
 #include "fileops/StatusTexts.h"
@@ -57,6 +58,28 @@ std::string Absolute(const std::string& typed) {
   return fs::JoinPath(resolved, name);
 }
 
+// The sources and the absolute target folder (ending in the separator) of copy and move; the
+// target is "" when it names no folder (`verb` then words the failure, already written).
+struct IntoFolder {
+  std::vector<std::string> sources;
+  std::string target;
+  std::string typed;  // the folder as typed
+};
+IntoFolder ReadIntoFolder(const std::vector<std::string>& words, Io& io, const char* verb) {
+  const Args args(words, {}, {"--into"});
+  const auto into = args.Value("--into");
+  if (!into) throw UsageError("--into FOLDER is required");
+  IntoFolder r{args.Positional(), Absolute(*into), *into};
+  if (r.sources.empty()) throw UsageError("expected at least one SOURCE");
+  if (r.target.empty() || !fs::IsDirectory(r.target)) {
+    Fail(io, std::string("cannot ") + verb + " into '" + *into + "': not a folder");
+    r.target.clear();
+  } else if (r.target.back() != kPathSep) {
+    r.target.push_back(kPathSep);
+  }
+  return r;
+}
+
 }  // namespace
 
 bool IsFileSystemRoot(const std::string& path) {
@@ -65,15 +88,10 @@ bool IsFileSystemRoot(const std::string& path) {
 }
 
 int RunCopy(const std::vector<std::string>& words, Io& io) {
-  const Args args(words, {}, {"--into"});
-  const auto into = args.Value("--into");
-  if (!into) throw UsageError("--into FOLDER is required");
-  const std::vector<std::string>& sources = args.Positional();
-  if (sources.empty()) throw UsageError("expected at least one SOURCE");
-  std::string target = Absolute(*into);
-  if (target.empty() || !fs::IsDirectory(target))
-    return Fail(io, "cannot paste into '" + *into + "': not a folder");
-  if (target.back() != kPathSep) target.push_back(kPathSep);
+  const IntoFolder into = ReadIntoFolder(words, io, "paste");
+  if (into.target.empty()) return kExitFailed;
+  const std::vector<std::string>& sources = into.sources;
+  const std::string& target = into.target;
 
   // SIGINT and SIGTERM stop the copy between two chunks of a file: the partial file goes, the
   // sources not copied are named.
@@ -95,7 +113,7 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
     const PasteEntryResult r = PasteEntry(entry, target, &stop);
     if (!r.ok && !r.stopped) {
       ++failures;
-      Fail(io, !r.reason.empty() ? r.reason : "copying '" + source + "' into '" + *into + "' failed");
+      Fail(io, !r.reason.empty() ? r.reason : "copying '" + source + "' into '" + into.typed + "' failed");
     }
     if (!r.status.empty()) {
       io.out << ShownOut(io, r.status) << '\n';
@@ -112,6 +130,45 @@ int RunCopy(const std::vector<std::string>& words, Io& io) {
                      {sources.begin() + static_cast<std::ptrdiff_t>(r.ok ? i + 1 : i), sources.end()},
                      signal);
     }
+  }
+  return failures ? kExitFailed : kExitDone;
+}
+
+int RunMove(const std::vector<std::string>& words, Io& io) {
+  const IntoFolder into = ReadIntoFolder(words, io, "move");
+  if (into.target.empty()) return kExitFailed;
+  const std::vector<std::string>& sources = into.sources;
+  const std::string& target = into.target;
+
+  // SIGINT and SIGTERM stop a move between file systems while it copies: the source stays whole.
+  console::CatchStopSignals();
+  SignalStop stop;
+  int failures = 0;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (const int signal = console::StopSignal())
+      return Stopped(io, "moved", {sources.begin() + static_cast<std::ptrdiff_t>(i), sources.end()}, signal);
+    const std::string& source = sources[i];
+    const std::string path = Absolute(source);
+    fs::EntryInfo info;
+    if (path.empty() || !fs::Stat(path, info, false)) {
+      ++failures;
+      io.err << "zelvo-cli: cannot move '" << source << "': no such file or folder\n";
+      continue;
+    }
+    // A folder entry ends in the separator; a link, even to a folder, is moved as the link.
+    const std::string entry = info.IsDirectory() && !info.IsLink() ? path + kPathSep : path;
+    const MoveResult r = MoveEntry(entry, target, &stop);
+    if (r.outcome == MoveOutcome::Moved) {
+      io.out << "moved '" << path << "' -> '" << r.target << "'\n";
+      continue;
+    }
+    if (r.outcome == MoveOutcome::Stopped) {
+      if (r.copyLeft) Fail(io, r.reason + "; '" + r.target + "' holds what was copied until then");
+      return Stopped(io, "moved", {sources.begin() + static_cast<std::ptrdiff_t>(i), sources.end()},
+                     console::StopSignal() ? console::StopSignal() : SIGINT);
+    }
+    ++failures;
+    Fail(io, !r.reason.empty() ? r.reason : "moving '" + source + "' into '" + into.typed + "' failed");
   }
   return failures ? kExitFailed : kExitDone;
 }

@@ -96,7 +96,8 @@ class DriveTreeTest : public QObject {
     QCOMPARE(w.form->ListView1Rows->rowCount(), 2);
     QCOMPARE(FormProbe::LocalListing(*w.form), 1);
     QVERIFY(FormProbe::ListedFolder(*w.form).empty());
-    QCOMPARE(w.form->ZhuanTai->text(), QString::fromUtf8("状态栏"));
+    // The drive list is a listing too: the status line counts it.
+    QCOMPARE(w.form->ZhuanTai->text(), QString::fromUtf8("2个对象    当前路径：我的电脑"));
     QVERIFY(w.world.dialogs.shown.empty());
   }
 

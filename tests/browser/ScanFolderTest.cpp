@@ -440,6 +440,34 @@ TEST_F(ScanFolderTest, LinksShowWhatTheyPointTo) {
   EXPECT_EQ(SplitScanLine(inside[0]).rest, "inside");
   EXPECT_EQ(SplitScanLine(inside[1]).rest, "1,500|data.bin");
 }
+
+// The file pane's listing marks links: a link line with the link's own size (the length of its
+// stored text here) and the mark of what it opens as; the lines of other entries stay the same.
+TEST_F(ScanFolderTest, MarkedLinksShowThemselves) {
+  TempDir dir;
+  test::MakeDirs(dir / "target/inside");
+  test::WriteFile(dir / "target/data.bin", std::string(1500, 'd'));
+  const std::string listed = dir / "listed";
+  test::WriteFile(listed + "/plain.txt", "12345");
+  test::MakeDirs(listed + "/plain folder");
+  ASSERT_TRUE(fs::CreateSymlink(dir / "target", listed + "/folder link", true));
+  ASSERT_TRUE(fs::CreateSymlink(dir / "target/data.bin", listed + "/file link", false));
+  ASSERT_TRUE(fs::CreateSymlink("nowhere", listed + "/dangling", false));
+
+  std::vector<std::string> got;
+  for (const std::string& line :
+       Lines(ScanFolder(listed + "/", nullptr, nullptr, nullptr, LinkLines::Marked))) {
+    const ScanLine s = SplitScanLine(line);
+    got.push_back(std::string(1, s.kind) + std::string(s.rest));
+  }
+  std::sort(got.begin(), got.end());
+  const std::string folderTarget = std::to_string((dir / "target").size());
+  const std::string fileTarget = std::to_string((dir / "target/data.bin").size());
+  std::vector<std::string> want{"*plain folder", ">" + folderTarget + "|folder link", "@7|dangling",
+                                "@" + fileTarget + "|file link", "\\5|plain.txt"};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+}
 #endif
 
 }  // namespace

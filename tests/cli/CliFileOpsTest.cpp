@@ -78,6 +78,33 @@ TEST(CliCopy, BadInputChangesNothing) {
   EXPECT_EQ(entries, 1);
 }
 
+// move: the entries go, a taken name and a folder into itself are refused with the reason, and
+// the other sources still go.
+TEST(CliMove, MovesAndRefusesAsTheFilePaneDoes) {
+  TempDir dir;
+  WriteFile(dir / "a.txt", "a");
+  WriteFile(dir / "taken.txt", "mine");
+  WriteFile(dir / "sub/in.txt", "in");
+  WriteFile(dir / "dst/taken.txt", "theirs");
+  const CliResult r =
+      RunCli({"move", dir / "a.txt", dir / "taken.txt", dir / "sub", dir / "missing", "--into", dir / "dst"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "moved '" + (dir / "a.txt") + "' -> '" + (dir / "dst/a.txt") + "'\nmoved '" +
+                       (dir / "sub") + "' -> '" + (dir / "dst/sub") + kPathSep + "'\n");
+  EXPECT_EQ(r.err, "zelvo-cli: moving '" + (dir / "taken.txt") + "' into '" + (dir / "dst") + kPathSep +
+                       "' refused: the name is taken there\nzelvo-cli: cannot move '" + (dir / "missing") +
+                       "': no such file or folder\n");
+  EXPECT_EQ(ReadFile(dir / "dst/taken.txt"), "theirs");
+  EXPECT_EQ(ReadFile(dir / "taken.txt"), "mine");
+  EXPECT_EQ(ReadFile(dir / "dst/sub/in.txt"), "in");
+  EXPECT_FALSE(fs::Exists(dir / "a.txt"));
+
+  const CliResult into = RunCli({"move", dir / "dst", "--into", dir / "dst/sub"});
+  EXPECT_EQ(into.code, 1);
+  EXPECT_NE(into.err.find("refused: the target lies inside it"), std::string::npos) << into.err;
+  EXPECT_EQ(RunCli({"move", dir / "taken.txt"}).code, 2);
+}
+
 TEST(CliDelete, FilesAndFoldersWithTheirStatusTexts) {
   TempDir dir;
   WriteFile(dir / "a.txt", "a");

@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "Swapper.h"
 #include "TreeSnapshot.h"
 #include "browser/ScanFolder.h"
 #include "cache/DeleteDirectory.h"
 #include "common/Deletable.h"
 #include "fileops/FolderCopy.h"
 #include "fileops/FolderDelete.h"
+#include "fileops/MoveEntry.h"
 #include "fileops/PasteEntry.h"
 #include "finder/FindMaxFiles.h"
 #include "platform/Fs.h"
@@ -32,38 +34,9 @@ namespace zelvo {
 namespace {
 
 using test::SnapshotTree;
+using test::Swapper;
 using test::TempDir;
 using test::WriteFile;
-
-// A helper process that swaps two names (a real folder and a link to somewhere else) with
-// renameat2(RENAME_EXCHANGE) in a tight loop, for at most `rounds` rounds or until stopped. `a`
-// may not exist yet (a folder the walk is about to make): the swaps begin once it does. Where the
-// link has gone from `b`, it is made again, so that the swaps go on.
-class Swapper {
- public:
-  Swapper(const std::string& a, const std::string& b, const std::string& linkTarget, long rounds) {
-    pid_ = fork();
-    if (pid_ != 0) return;
-    for (long i = 0; i < rounds; ++i) {
-      if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
-        struct stat st;
-        if (lstat(b.c_str(), &st) != 0) symlink(linkTarget.c_str(), b.c_str());
-      }
-    }
-    _exit(0);
-  }
-  ~Swapper() { Stop(); }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // The place outside the selection: sentinel files and a folder that nothing may touch.
 std::string MakeOutside(const TempDir& dir) {
@@ -108,6 +81,10 @@ TEST(WalkSafety, SwappingFoldersForLinksNeverReachesOutside) {
        [](const std::string& w) { PasteEntry(w + "/tree/", w + "/dst/"); }},
       {"copy, a source sub-folder swapped", "tree/sub",
        [](const std::string& w) { PasteEntry(w + "/tree/", w + "/dst/"); }},
+      {"move, the moved folder swapped", "tree",
+       [](const std::string& w) { MoveEntry(w + "/tree/", w + "/dst/"); }},
+      {"move, a source sub-folder swapped", "tree/sub",
+       [](const std::string& w) { MoveEntry(w + "/tree/", w + "/dst/"); }},
   };
   for (const RaceCase& c : cases) {
     TempDir dir;

@@ -10,6 +10,7 @@ struct FormProbe {
   static uint8_t& LocalListing(TFormMain& f) { return f.LocalListing; }
   static QTreeWidgetItem*& ListedNode(TFormMain& f) { return f.ListedNode; }
   static std::string& CopyList(TFormMain& f) { return f.CopyList; }
+  static bool& CopyIsCut(TFormMain& f) { return f.CopyIsCut; }
   static uint8_t& StopSearch(TFormMain& f) { return f.StopSearch; }
   static bool& Searching(TFormMain& f) { return f.Searching; }
 };

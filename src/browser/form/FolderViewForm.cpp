@@ -26,6 +26,7 @@
 #include "browser/ScanFolder.h"
 #include "browser/ScanLine.h"
 #include "common/Text.h"
+#include "platform/Fs.h"
 #include "platform/PathSep.h"
 #include "platform/Volumes.h"
 
@@ -95,6 +96,22 @@ class ListingBuilder {
       const QString size = QString::fromUtf8(sizeText.data(), static_cast<qsizetype>(sizeText.size()));
       rows_.push_back(
           Row{name, QStringList{size, Time(s.time)}, PCfilepic(LowerExtension(nameText)), false, name});
+    } else if (s.kind == kFolderLinkMark || s.kind == kFileLinkMark) {
+      // A link: marked as one, with its own size; a link to a folder opens like a folder.
+      const std::string_view nameText = NameField(s.rest);
+      const std::string_view sizeText = SizeField(s.rest);
+      const QString name = QString::fromUtf8(nameText.data(), static_cast<qsizetype>(nameText.size()));
+      const QString size = QString::fromUtf8(sizeText.data(), static_cast<qsizetype>(sizeText.size()));
+      const bool folder = s.kind == kFolderLinkMark;
+      if (folder) {
+        QTreeWidgetItem* node = tree::MakeNode(name, tree::kFolderImage, tree::kFolderSelectedImage);
+        node->addChild(tree::MakeNode(placeholder_, tree::kPlaceholderImage, tree::kPlaceholderImage));
+        nodes_.append(node);
+      }
+      Row row{name, QStringList{size, Time(s.time)},
+              folder ? kFolderIcon : PCfilepic(LowerExtension(nameText)), false, name};
+      row.link = true;
+      rows_.push_back(std::move(row));
     }
   }
 
@@ -163,6 +180,16 @@ void Reselect(QTableView* view, const RowModel& rows, const KeptSelection& kept)
   view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// The status line of a listing that gave no rows: an empty folder, or one that cannot be read.
+QString EmptyListingStatus(const std::string& path, int readError) {
+  const QString where = QString::fromUtf8("    当前路径：") + QString::fromStdString(path);
+  if (readError == 0) return QString::fromUtf8("0个对象") + where;
+  if (readError == fs::kErrorNotFound || readError == fs::kErrorNoPath || readError == fs::kErrorNotFolder)
+    return QString::fromUtf8("文件夹已不存在") + where;
+  return QString::fromUtf8("文件夹无法读取：%1").arg(QString::fromStdString(fs::ErrorText(readError))) +
+         where;
+}
+
 std::size_t CountLines(std::string_view text) {
   std::size_t n = 0;
   for (std::size_t at = text.find(kLineBreak); at != std::string_view::npos;
@@ -173,6 +200,10 @@ std::size_t CountLines(std::string_view text) {
 
 }  // namespace
 
+std::string TFormMain::NodeFolder(const QTreeWidgetItem* node) const {
+  return FolderPathOf(node);
+}
+
 void TFormMain::TreeView1Change(QTreeWidgetItem* Node) {
   tree::FollowSelection(TreeView1);
   // What to show is told by the selected node's kind; the path to list comes from Node.
@@ -181,6 +212,8 @@ void TFormMain::TreeView1Change(QTreeWidgetItem* Node) {
     GetComputer();
     LocalListing = 1;
     ListedFolder.clear();
+    ZhuanTai->setText(QString::number(ListView1Rows->rowCount()) + QString::fromUtf8("个对象    当前路径：") +
+                      TreeView1->currentItem()->text(0));
   } else if (kind >= 1 && kind <= tree::kFolderSelectedImage) {
     ListFolder(Node);
   }
@@ -212,11 +245,14 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
     // The same folder listed again (a refresh): its selected rows stay selected.
     if (path == ListedFolder) kept = SelectionOf(ListView1, *ListView1Rows);
     ListedFolder = path;
-    text = ReadFolder(path, &stopped);
+    int readError = 0;
+    text = ReadFolder(path, &stopped, &readError);
     if (text.empty()) {
-      // An empty or unreadable folder: an empty list, and the status line keeps its text.
+      // An empty folder, or one that cannot be read (gone, no permission): an empty list, and
+      // the status line says which.
       ListView1Rows->Clear();
       restoreFocus();
+      ZhuanTai->setText(EmptyListingStatus(path, readError));
       return;
     }
   } catch (const std::exception& e) {
@@ -271,14 +307,14 @@ void TFormMain::ListFolder(QTreeWidgetItem* Node) {
                     QString::fromStdString(path));
 }
 
-std::string TFormMain::ReadFolder(const std::string& path, bool* stopped) {
+std::string TFormMain::ReadFolder(const std::string& path, bool* stopped, int* readError) {
   *stopped = false;
   // Inside other long work (its own refresh at the end comes after it) the folder is read here.
-  if (BackgroundWorkRunning()) return ScanFolder(path);
+  if (BackgroundWorkRunning()) return ScanFolder(path, readError, nullptr, nullptr, LinkLines::Marked);
   std::string text;
   WindowProgress progress;
   BusyScope quiet(this, FileTabControls(), nullptr, BusyScope::Look::Unchanged);
-  // The status line says what goes on, and keeps its text where the folder turns out empty.
+  // The status line says what goes on; the listing then writes its outcome.
   const QString before = ZhuanTai->text();
   ZhuanTai->setText(QString::fromUtf8("文件列表读取中..."));
   // Esc stops a listing at any time; the Cancel button appears only once the listing has taken
@@ -291,7 +327,7 @@ std::string TFormMain::ReadFolder(const std::string& path, bool* stopped) {
   } hideCancel{btnCancelWork};
   try {
     RunInBackground(
-        progress, [&] { text = ScanFolder(path, nullptr, &progress, stopped); },
+        progress, [&] { text = ScanFolder(path, readError, &progress, stopped, LinkLines::Marked); },
         [&](const WorkSnapshot&) {
           if (!btnCancelWork->isVisible() && clock.elapsed() >= kCancelAppearsAfterMs) {
             btnCancelWork->setEnabled(true);
@@ -302,7 +338,6 @@ std::string TFormMain::ReadFolder(const std::string& path, bool* stopped) {
     ZhuanTai->setText(before);
     throw;
   }
-  if (text.empty()) ZhuanTai->setText(before);
   return text;
 }
 

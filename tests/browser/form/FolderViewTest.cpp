@@ -1,9 +1,13 @@
 // The folder view of the file-manager tab on a real temporary tree: listing drive and folder
 // nodes, the status line, double clicks, the up and refresh buttons, the tree's single-expand
 // behaviour and node pictures.
+#include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -89,9 +93,36 @@ struct Window {
         Rows().index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   QString StatusText() const { return form->ZhuanTai->text(); }
+  // The window active and the list holding the keyboard focus, as after a click into it.
+  void Focus() {
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    form->ListView1->setFocus();
+  }
+  void MakeCurrent(int row) {
+    form->ListView1->selectionModel()->setCurrentIndex(
+        Rows().index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  // The editor of a name being edited in place, or null.
+  QLineEdit* Editor() const { return form->ListView1->viewport()->findChild<QLineEdit*>(); }
   std::string& ListedFolder() { return FormProbe::ListedFolder(*form); }
   QTreeWidgetItem* ListedNode() { return FormProbe::ListedNode(*form); }
 };
+
+// A key pressed in `widget` itself, wherever the window's focus is, and what it queued done.
+void Press(QWidget* widget, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  // The item view ends an edit through a queued call, and the window renames after it.
+  for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+}
+
+QStringList Texts(const QMenu& menu) {
+  QStringList texts;
+  for (const QAction* action : menu.actions())
+    if (!action->isSeparator()) texts << action->text();
+  return texts;
+}
 
 bool SameIcon(const QIcon& a, const QIcon& b) {
   return a.pixmap(16, 16).toImage() == b.pixmap(16, 16).toImage();
@@ -228,15 +259,14 @@ class FolderViewTest : public QObject {
     QCOMPARE(w.StatusText(), Status(kFiles, path));
   }
 
-  void emptyFolderEmptiesTheListAndKeepsTheStatus() {
+  void emptyFolderEmptiesTheListAndSaysSo() {
     Window w;
     w.SelectDrive();
-    const QString before = w.StatusText();
     QTreeWidgetItem* empty = Window::Child(w.Drive(), "Empty");
     QCOMPARE(empty->childCount(), 1);
     w.Select(empty);
     QCOMPARE(w.Rows().rowCount(), 0);
-    QCOMPARE(w.StatusText(), before);
+    QCOMPARE(w.StatusText(), Status(0, w.dir.Slash() + "Empty" + kPathSep));
     QCOMPARE(w.ListedFolder(), w.dir.Slash() + "Empty" + kPathSep);
     QCOMPARE(w.ListedNode(), empty);
     // No children left: the node shows no expand button.
@@ -253,6 +283,9 @@ class FolderViewTest : public QObject {
     QCOMPARE(w.Rows().rowCount(), 0);
     QCOMPARE(photos->childCount(), 0);
     QVERIFY(w.form->isEnabled());
+    // The status line names the folder that is gone, not the count of the one listed before.
+    QCOMPARE(w.StatusText(),
+             QString::fromUtf8("文件夹已不存在    当前路径：") + ToQ(w.dir.Slash() + "Photos" + kPathSep));
   }
 
 #ifndef _WIN32
@@ -374,13 +407,12 @@ class FolderViewTest : public QObject {
     QCOMPARE(w.Tree()->currentItem(), w.Drive());
     QCOMPARE(w.ListedFolder(), w.dir.Slash());
 
-    // From a drive: the drive list; the status line keeps the last listing's text.
-    const QString status = w.StatusText();
+    // From a drive: the drive list, which the status line counts.
     w.form->FileToolButton1Click();
     QCOMPARE(w.Tree()->currentItem(), w.Computer());
     QCOMPARE(w.ListedFolder(), std::string());
     QCOMPARE(w.Captions(), QStringList{ToQ(w.dir.Path())});
-    QCOMPARE(w.StatusText(), status);
+    QCOMPARE(w.StatusText(), QString::fromUtf8("1个对象    当前路径：我的电脑"));
 
     // From the root: only the focus moves.
     w.form->ListView1->setFocus();
@@ -470,8 +502,141 @@ class FolderViewTest : public QObject {
     QVERIFY(!w.Drive()->isExpanded());
     QCOMPARE(w.Drive()->child(0)->text(0), QStringLiteral("Loading..."));
   }
-};
+  // ---- rename, new folder, link marks, menus ----
 
+  // F2 opens the row's name for editing in place; Enter renames the entry, and the row stays
+  // selected under its new name.
+  void f2RenamesInPlace() {
+    Window w;
+    w.SelectDrive();
+    w.Focus();
+    w.MakeCurrent(w.RowOf("notes.txt"));
+    QTest::keyClick(w.form->ListView1, Qt::Key_F2);
+    QLineEdit* editor = w.Editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("notes.txt"));
+    editor->selectAll();
+    editor->insert(QString::fromUtf8("新 名字.txt"));
+    Press(editor, Qt::Key_Return);
+    QCOMPARE(test::ReadFile(w.dir / "新 名字.txt"), std::string("hello"));
+    QVERIFY(!fs::Exists(w.dir / "notes.txt"));
+    const int row = w.RowOf(QString::fromUtf8("新 名字.txt"));
+    QVERIFY(row >= 0);
+    QCOMPARE(w.form->ListView1->currentIndex().row(), row);
+    QVERIFY(w.form->ListView1->selectionModel()->isRowSelected(row, {}));
+    QCOMPARE(w.StatusText(), QString::fromUtf8("已将“notes.txt”重命名为“新 名字.txt”"));
+    QVERIFY(w.world.dialogs.shown.empty());
+  }
+
+  // A name that is taken or could leave the folder is refused with the reason; nothing changes.
+  void renameRefusesWithTheReason() {
+    struct Case {
+      const char* typed;
+      const char* reason;
+    };
+    for (const Case& c :
+         {Case{"setup.exe", "已有同名的文件或文件夹"}, Case{"Photos", "已有同名的文件或文件夹"},
+          Case{"", "名称不能为空"}, Case{"..", "名称不能是"}, Case{"x/y.txt", "路径分隔符"}}) {
+      Window w;
+      w.SelectDrive();
+      w.Focus();
+      w.MakeCurrent(w.RowOf("notes.txt"));
+      w.form->FileRenameClick();
+      QLineEdit* editor = w.Editor();
+      QVERIFY(editor);
+      editor->setText(QString::fromUtf8(c.typed));
+      Press(editor, Qt::Key_Return);
+      QCOMPARE(test::ReadFile(w.dir / "notes.txt"), std::string("hello"));
+      QCOMPARE(test::ReadFile(w.dir / "setup.exe"), std::string(1500, 'x'));
+      QCOMPARE(w.world.dialogs.shown.size(), std::size_t(1));
+      const QString text = QString::fromStdString(w.world.dialogs.shown[0].text);
+      QVERIFY2(text.contains(QString::fromUtf8(c.reason)), qPrintable(text));
+      QVERIFY2(text.contains(QString::fromUtf8("无法将“notes.txt”重命名为")), qPrintable(text));
+    }
+  }
+
+  // Ctrl+Shift+N makes "新建文件夹", then "新建文件夹 (2)", each selected with its name open for
+  // editing; Esc keeps the name, Enter takes the typed one.
+  void newFolderOpensItsNameForEditing() {
+    Window w;
+    w.SelectDrive();
+    w.Focus();
+    QTest::keyClick(w.form->ListView1, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(fs::IsDirectory(w.dir / "新建文件夹"));
+    QLineEdit* editor = w.Editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString::fromUtf8("新建文件夹"));
+    Press(editor, Qt::Key_Escape);
+    QVERIFY(fs::IsDirectory(w.dir / "新建文件夹"));
+    QCOMPARE(w.form->ListView1->currentIndex().row(), w.RowOf(QString::fromUtf8("新建文件夹")));
+
+    w.Focus();
+    QTest::keyClick(w.form->ListView1, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    editor = w.Editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString::fromUtf8("新建文件夹 (2)"));
+    editor->setText(QString::fromUtf8("照片"));
+    Press(editor, Qt::Key_Return);
+    QVERIFY(fs::IsDirectory(w.dir / "照片"));
+    QVERIFY(!fs::Exists(w.dir / "新建文件夹 (2)"));
+    // The Enter that ended the edit opened nothing.
+    QCOMPARE(w.ListedFolder(), w.dir.Slash());
+    QCOMPARE(w.form->ListView1->currentIndex().row(), w.RowOf(QString::fromUtf8("照片")));
+    // The tree knows the new folders too.
+    QVERIFY(w.RowOf(QString::fromUtf8("照片")) >= 0);
+    QVERIFY(Window::Child(w.Drive(), QString::fromUtf8("照片")));
+  }
+
+#ifndef _WIN32
+  // Links carry the link mark and show their own size; other rows stay as they were.
+  void linksAreMarkedAndShowTheirOwnSize() {
+    Window w;
+    const std::string target = w.dir / "setup.exe";
+    QVERIFY(fs::CreateSymlink(target, w.dir / "to-setup.exe", false));
+    QVERIFY(fs::CreateSymlink(w.dir / "Photos", w.dir / "to-photos", true));
+    w.SelectDrive();
+    const Row& file = w.Rows().At(w.RowOf("to-setup.exe"));
+    const Row& folder = w.Rows().At(w.RowOf("to-photos"));
+    const Row& plain = w.Rows().At(w.RowOf("setup.exe"));
+    QVERIFY(file.link);
+    QVERIFY(folder.link);
+    QVERIFY(!plain.link);
+    QCOMPARE(file.subItems[0], QString::number(target.size()));
+    QCOMPARE(folder.subItems[0], QString::number((w.dir / "Photos").size()));
+    QCOMPARE(plain.subItems[0], QStringLiteral("1,500"));
+    QCOMPARE(file.imageIndex, plain.imageIndex);
+    QCOMPARE(folder.imageIndex, 4);
+    const QModelIndex linkIcon = w.Rows().index(w.RowOf("to-setup.exe"), 0);
+    const QModelIndex plainIcon = w.Rows().index(w.RowOf("setup.exe"), 0);
+    QVERIFY(!SameIcon(w.Rows().data(linkIcon, Qt::DecorationRole).value<QIcon>(),
+                      w.Rows().data(plainIcon, Qt::DecorationRole).value<QIcon>()));
+    // A link to a folder still opens like a folder.
+    QVERIFY(Window::Child(w.Drive(), "to-photos"));
+  }
+#endif
+
+  // The empty area of the list and the tree's nodes have menus of what acts on a folder.
+  void emptyAreaAndTreeNodesHaveMenus() {
+    Window w;
+    w.SelectDrive();
+    const QPoint below(5, w.form->ListView1->viewport()->height() - 3);
+    QVERIFY(!w.form->ListView1->indexAt(below).isValid());
+    std::unique_ptr<QMenu> area(w.form->RowMenu(w.form->ListView1, below));
+    QVERIFY(area);
+    QCOMPARE(Texts(*area),
+             (QStringList{QString::fromUtf8("粘贴\tCtrl+V"), QString::fromUtf8("新建文件夹\tCtrl+Shift+N"),
+                          QString::fromUtf8("刷新\tF5")}));
+
+    QTreeWidgetItem* photos = Window::Child(w.Drive(), "Photos");
+    std::unique_ptr<QMenu> node(w.form->FolderMenu(w.form->TreeView1, w.form->NodeFolder(photos)));
+    QVERIFY(Texts(*node).contains(QString::fromUtf8("打开")));
+    // New folder from the node's menu: the node's folder is listed and gets it.
+    for (QAction* action : node->actions())
+      if (action->text().startsWith(QString::fromUtf8("新建文件夹"))) action->trigger();
+    QVERIFY(fs::IsDirectory(w.dir / "Photos/新建文件夹"));
+    QCOMPARE(w.ListedFolder(), w.dir.Slash() + "Photos" + kPathSep);
+  }
+};
 }  // namespace zelvo
 
 QTEST_MAIN(zelvo::FolderViewTest)

@@ -1,7 +1,10 @@
 // The copy, paste and delete buttons of the file-manager tab, driven through the window with
 // fake services on real temporary folders.
+#include <QAction>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -169,7 +172,7 @@ class FileOpsFormTest : public QObject {
     w.Select({0, 1, 2});
     w.form.FileToolButton2Click();
     QCOMPARE(w.CopyList(), dir / "x.txt" + "\r\n" + dir / "sub" + kPathSep + "\r\n" + dir / "y.bin" + "\r\n");
-    QCOMPARE(w.Status(), std::string());
+    QCOMPARE(w.Status(), std::string("已复制 3 项"));
   }
 
   void CopyWithoutSelectionDoesNothing() {
@@ -198,10 +201,114 @@ class FileOpsFormTest : public QObject {
     QCOMPARE(w.CopyList(), dir / "ok.txt" + "\r\n");
   }
 
-  void DriveRowsAreNotCollected() {
+  // A drive row is refused before anything, with the reason; the copy list keeps what it held.
+  void DriveRowsAreRefusedWithTheReason() {
     Window w;
+    w.CopyList() = "/kept.txt\r\n";
     w.Copy("", {DriveRow("C:", 0), DriveRow("D:", 1), DriveRow("E:", 2), DriveRow("F:", 3)});
+    QCOMPARE(w.CopyList(), std::string("/kept.txt\r\n"));
+    QCOMPARE(QString::fromStdString(w.Status()),
+             QString::fromUtf8("复制: 驱动器不能复制，请打开驱动器后选择其中的文件或文件夹"));
+    w.form.FileCutClick();
+    QCOMPARE(QString::fromStdString(w.Status()),
+             QString::fromUtf8("剪切: 驱动器不能剪切，请打开驱动器后选择其中的文件或文件夹"));
+    QVERIFY(!FormProbe::CopyIsCut(w.form));
+  }
+
+  // ---- cut ----
+
+  // Cut and paste moves the entries; the cut is used up by the paste.
+  void CutAndPasteMovesTheEntries() {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "a");
+    WriteFile(dir / "sub/in.txt", "in");
+    test::MakeDirs(dir / "dst");
+    Window w;
+    w.List(dir.Slash(), {FolderRow("sub"), FileRow("a.txt")});
+    w.SelectAll();
+    w.form.FileCutClick();
+    QCOMPARE(QString::fromStdString(w.Status()), QString::fromUtf8("已剪切 2 项，粘贴时将移动它们"));
+    QVERIFY(FormProbe::CopyIsCut(w.form));
+    w.Paste(dir / "dst" + kPathSep);
+    QCOMPARE(SnapshotTree(dir.Path()),
+             (std::vector<std::string>{"d dst/", "d dst/sub/", "f dst/a.txt = a", "f dst/sub/in.txt = in"}));
+    QCOMPARE(QString::fromStdString(w.Status()), QString::fromUtf8("移动完成：已移动 2 项，未移动 0 项"));
+    QVERIFY(w.Errors().empty());
     QCOMPARE(w.CopyList(), std::string());
+    QVERIFY(!FormProbe::CopyIsCut(w.form));
+    // A second paste has nothing left to move.
+    w.Paste(dir.Slash());
+    QCOMPARE(SnapshotTree(dir / "dst").size(), std::size_t(3));
+  }
+
+  // What cannot be moved stays where it was, and the error box says why in the user's words;
+  // the cut stays for another try.
+  void ACutThatCannotMoveSaysWhyAndKeepsEverything() {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "mine");
+    WriteFile(dir / "sub/in.txt", "in");
+    WriteFile(dir / "dst/a.txt", "theirs");
+    const auto before = SnapshotTree(dir.Path());
+    Window w;
+    struct Case {
+      Row row;
+      std::string into;
+      const char* why;
+    };
+    for (const Case& c : {Case{FolderRow("sub"), dir / "sub/", "目标文件夹就是它本身或位于它里面"},
+                          Case{FileRow("a.txt"), dir / "dst/", "目标文件夹中已有同名的项目"}}) {
+      w.world.dialogs.shown.clear();
+      w.List(dir.Slash(), {c.row});
+      w.SelectAll();
+      w.form.FileCutClick();
+      w.Paste(c.into);
+      QCOMPARE(SnapshotTree(dir.Path()), before);
+      const std::vector<std::string> errors = w.Errors();
+      QCOMPARE(errors.size(), std::size_t(1));
+      QVERIFY2(QString::fromStdString(errors[0]).contains(QString::fromUtf8(c.why)), errors[0].c_str());
+      QCOMPARE(QString::fromStdString(w.Status()), QString::fromUtf8("移动完成：已移动 0 项，未移动 1 项"));
+      QVERIFY(FormProbe::CopyIsCut(w.form));
+      QVERIFY(!w.CopyList().empty());
+    }
+  }
+
+  // ---- the row menu's paste ----
+
+  // 粘贴 on a folder row pastes into that folder; on a file row into the listed folder.
+  void PasteOnAFolderRowGoesIntoIt() {
+    TempDir dir;
+    WriteFile(dir / "x.txt", "x");
+    test::MakeDirs(dir / "box");
+    Window w;
+    w.Copy(dir.Slash(), {FileRow("x.txt")});
+    w.List(dir.Slash(), {FolderRow("box"), FileRow("x.txt")});
+    auto paste = [&](int row) {
+      const QRect place = w.form.ListView1->visualRect(w.form.ListView1Rows->index(row, 0));
+      std::unique_ptr<QMenu> menu(w.form.RowMenu(w.form.ListView1, place.center()));
+      QVERIFY(menu);
+      for (QAction* action : menu->actions())
+        if (action->text().startsWith(QString::fromUtf8("粘贴"))) action->trigger();
+    };
+    w.form.show();
+    paste(0);
+    QCOMPARE(ReadFile(dir / "box/x.txt"), std::string("x"));
+    paste(1);
+    QCOMPARE(ReadFile(dir / "复件(1)x.txt"), std::string("x"));
+  }
+
+  // A paste of a folder counts what it will copy first: the gauge moves by bytes and ends full.
+  void APasteOfAFolderKnowsItsTotals() {
+    TempDir dir;
+    WriteFile(dir / "tree/a.bin", std::string(300000, 'a'));
+    WriteFile(dir / "tree/deep/b.bin", std::string(500000, 'b'));
+    test::MakeDirs(dir / "dst");
+    Window w;
+    w.Copy(dir.Slash(), {FolderRow("tree")});
+    w.form.Gauge1->setValue(0);
+    w.Paste(dir / "dst/");
+    QCOMPARE(w.form.Gauge1->value(), w.form.Gauge1->maximum());
+    QVERIFY(w.form.Gauge1->maximum() > 0);
+    QCOMPARE(ReadFile(dir / "dst/tree/deep/b.bin").size(), std::size_t(500000));
   }
 
   // ---- paste ----
@@ -637,8 +744,7 @@ class FileOpsFormTest : public QObject {
     QVERIFY(!fs::Exists(dir / "复件(1)x.txt"));
   }
 
-  // The refresh after a delete writes its own status text while the folder still has entries;
-  // once the folder is empty the outcome of the last row stays.
+  // The refresh after a delete writes its own status text, also once the folder is empty.
   void DeleteEndsWithTheRefreshedListing() {
     TempDir dir;
     WriteFile(dir / "a.txt", "a");
@@ -652,7 +758,7 @@ class FileOpsFormTest : public QObject {
     w.SelectAll();
     w.form.DeleteForGoodClick();
     QVERIFY(w.RowNames().empty());
-    QCOMPARE(w.Status(), "删除文件: " + dir / "b.txt" + " 成功 ");
+    QCOMPARE(w.Status(), "0个对象    当前路径：" + dir.Slash());
     QVERIFY(SnapshotTree(dir.Path()).empty());
   }
 #endif
@@ -767,6 +873,9 @@ class FileOpsFormTest : public QObject {
     w.List(dir / "src" + kPathSep, {FileRow("big.bin")});
     w.SelectAll();
     w.form.FileToolButton2Click();
+    QApplication::setActiveWindow(&w.form);
+    w.form.ListView1->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.form.ListView1));
     bool cancelSeen = false;
     // Cancel as soon as the gauge shows copied bytes, with the Cancel button as a user would.
     QTimer poll;
@@ -785,6 +894,8 @@ class FileOpsFormTest : public QObject {
              QString::fromUtf8("粘贴已取消：已粘贴 0 项，未粘贴 1 项；未完成的文件没有留下。"));
     QVERIFY(!w.form.btnCancelWork->isVisible());
     QVERIFY(w.form.FileToolButton3->isEnabled());
+    // The keyboard goes back to the list, so that Backspace and Delete work at once.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.form.ListView1));
     fs::EntryInfo info;
     QVERIFY(fs::Stat(dir / "src/big.bin", info, false));
     QCOMPARE(info.size, kHugeFile);
