@@ -135,16 +135,28 @@ constexpr int kMinimumPageWidth = 612;
 // The size of the tabs' area when the window opens.
 constexpr QSize kClientSize(977, 428);
 constexpr int kMinimumPageHeight = 260;
-// The narrowest a folder edit on a fixed panel gets when the window is made narrower.
+// The narrowest a folder edit on a fixed panel gets when the window is made narrower; the
+// large-file bar, which also holds the edit of names left out, lets its two edits get narrower
+// still.
 constexpr int kMinimumEditWidth = 100;
+constexpr int kNarrowestFolderEdit = 52;
+constexpr int kNarrowestExcludeEdit = 40;
 
-// Gives an edit on a fixed panel the width the panel gains or loses against its width at the
-// first show (down to kMinimumEditWidth), and moves the controls after it by as much, so that
-// they stay right of it and inside the panel.
+// The edits of a fixed panel take what the panel gains or loses against its width at the first
+// show: the last edit takes a gain; a loss is taken from the last edit down to its narrowest, then
+// from the one before it, and so on. Every control after an edit (the later edits included) moves
+// by what the edits before it gained or lost, so that they stay right of them and inside the
+// panel.
 class WidthFollower : public QObject {
  public:
-  WidthFollower(QWidget* panel, int panelWidth, QWidget* edit, std::vector<QWidget*> after)
-      : QObject(panel), panel_(panel), edit_(edit), panelWidth_(panelWidth), editWidth_(edit->width()) {
+  struct Edit {
+    QWidget* edit;
+    int narrowest = kMinimumEditWidth;
+  };
+  // `edits` from left to right.
+  WidthFollower(QWidget* panel, int panelWidth, std::vector<Edit> edits, const std::vector<QWidget*>& after)
+      : QObject(panel), panel_(panel), panelWidth_(panelWidth) {
+    for (const Edit& e : edits) edits_.push_back({e.edit, e.narrowest, e.edit->x(), e.edit->width()});
     for (QWidget* w : after) after_.emplace_back(w, w->x());
     panel->installEventFilter(this);
     Follow();
@@ -157,15 +169,43 @@ class WidthFollower : public QObject {
   }
 
  private:
+  struct Held {
+    QWidget* edit;
+    int narrowest;
+    int x;
+    int width;
+  };
+
   void Follow() {
-    const int width = std::max(kMinimumEditWidth, editWidth_ + panel_->width() - panelWidth_);
-    edit_->resize(width, edit_->height());
-    for (auto& [w, x] : after_) w->move(x + width - editWidth_, w->y());
+    std::vector<int> widths;
+    for (const Held& e : edits_) widths.push_back(e.width);
+    const int change = panel_->width() - panelWidth_;
+    if (change >= 0) {
+      widths.back() += change;
+    } else {
+      int loss = -change;
+      for (std::size_t i = edits_.size(); i-- > 0 && loss > 0;) {
+        const int taken = std::min(loss, std::max(0, widths[i] - edits_[i].narrowest));
+        widths[i] -= taken;
+        loss -= taken;
+      }
+    }
+    // How far a control at `x` moves: what the edits before it gained or lost.
+    auto shift = [&](int x) {
+      int by = 0;
+      for (std::size_t i = 0; i < edits_.size(); ++i)
+        if (edits_[i].x < x) by += widths[i] - edits_[i].width;
+      return by;
+    };
+    for (std::size_t i = 0; i < edits_.size(); ++i) {
+      QWidget* edit = edits_[i].edit;
+      edit->setGeometry(edits_[i].x + shift(edits_[i].x), edit->y(), widths[i], edit->height());
+    }
+    for (auto& [w, x] : after_) w->move(x + shift(x), w->y());
   }
   QWidget* panel_;
-  QWidget* edit_;
   int panelWidth_;
-  int editWidth_;
+  std::vector<Held> edits_;
   std::vector<std::pair<QWidget*, int>> after_;
 };
 
@@ -211,10 +251,13 @@ void TFormMain::FinishLayout() {
   // The controls of the fixed panels are placed for the window's own size; a window placed
   // smaller on a small screen shows first at less.
   const int width = page->width() + kClientSize.width() - PageControl1->width();
-  new WidthFollower(Lgxxtool, width, EditFilePath, {BtnFindMaxFile, btnStop, spSkinButton1});
-  new WidthFollower(spSkinPanel2, width, PicDirectorPath, {btnFindPicType, spSkinButton2});
-  new WidthFollower(spSkinGroupBox2, width, edtIECachePath, {});
-  new WidthFollower(spSkinGroupBox2, width, edtChrome, {});
+  // The large-file bar: the folder edit gives way first, then the edit of names left out.
+  new WidthFollower(Lgxxtool, width,
+                    {{edtExclude, kNarrowestExcludeEdit}, {EditFilePath, kNarrowestFolderEdit}},
+                    {Label2, BtnFindMaxFile, btnStop, spSkinButton1});
+  new WidthFollower(spSkinPanel2, width, {{PicDirectorPath}}, {btnFindPicType, spSkinButton2});
+  new WidthFollower(spSkinGroupBox2, width, {{edtIECachePath}}, {});
+  new WidthFollower(spSkinGroupBox2, width, {{edtChrome}}, {});
   // The repair button lies over the status label's right-hand part; on a narrow window it still
   // leaves the label's hint to be read.
   const int hintEnd =
@@ -344,8 +387,8 @@ void TFormMain::BuildLayout() {
         Place(Named(new QLabel(Text("查找文件大于           MB   "), Lgxxtool), "Label1"), 12, 8, 168, 12);
     edtMaxMB = Place(Named(new QLineEdit(QStringLiteral("1024"), Lgxxtool), "edtMaxMB"), 88, 5, 57, 20);
     // Names left out of the search, separated by ";" ("*" and "?" as wildcards).
-    LabelExclude = Place(Named(new QLabel(Text("排除"), Lgxxtool), "LabelExclude"), 186, 8, 26, 12);
-    edtExclude = Place(Named(new QLineEdit(Lgxxtool), "edtExclude"), 214, 5, 110, 20);
+    LabelExclude = Place(Named(new QLabel(Text("排除"), Lgxxtool), "LabelExclude"), 180, 8, 26, 12);
+    edtExclude = Place(Named(new QLineEdit(Lgxxtool), "edtExclude"), 208, 5, 116, 20);
     edtExclude->setToolTip(Text("不查找的文件或文件夹名称，用 ; 分隔，可用通配符 * 和 ?"));
     Label2 = Place(Named(new QLabel(Text("查找目录 ："), Lgxxtool), "Label2"), 334, 8, 66, 12);
     EditFilePath =

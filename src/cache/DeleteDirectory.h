@@ -6,7 +6,6 @@
 
 #include "common/Progress.h"
 #include "common/WalkFailure.h"
-#include "common/WalkFailure.h"
 
 // Emptying a browser cache folder. The folder's path is free text that the user can edit, and
 // the delete button asks no question, so a text that does not name a real cache folder is

@@ -82,8 +82,8 @@ void PrintSummary(const std::vector<EntryRecord>& found, bool json, Io& io) {
                     .Text()
              << '\n';
     } else {
-      table.push_back(
-          {ShownOut(io, ExtensionLabel(t.extension)), FormatThousands(t.count), FormatThousands(t.bytes), share});
+      table.push_back({ShownOut(io, ExtensionLabel(t.extension)), FormatThousands(t.count),
+                       FormatThousands(t.bytes), share});
     }
   }
   if (!json) PrintTable(io.out, table, {false, true, true, true});

@@ -227,7 +227,8 @@ FolderPasteResult PasteFolder(const std::string& source, const std::string& targ
   fs::WalkFolder sourceFolder;
   if (!sourceFolder.Open(from)) {
     result.status = FolderPasteStatus::Unreadable;
-    KeepFirst(result.report.failure, result.report.reason, ActionFailure(FailureAction::Reading, from, sourceFolder.ErrorCode()));
+    KeepFirst(result.report.failure, result.report.reason,
+              ActionFailure(FailureAction::Reading, from, sourceFolder.ErrorCode()));
     return result;
   }
   fs::WalkFolder into;
@@ -260,7 +261,8 @@ FolderPasteResult PasteFolder(const std::string& source, const std::string& targ
   // leads nowhere.
   if (!made.OpenChild(into, claimed) || !made.Id(madeId)) {
     result.status = FolderPasteStatus::TargetUnavailable;
-    KeepFirst(result.report.failure, result.report.reason, ActionFailure(FailureAction::Making, fs::JoinPath(targetFolder, claimed), made.ErrorCode()));
+    KeepFirst(result.report.failure, result.report.reason,
+              ActionFailure(FailureAction::Making, fs::JoinPath(targetFolder, claimed), made.ErrorCode()));
     return result;
   }
   Copier(madeId, from, fs::JoinPath(targetFolder, claimed), result.report, progress).Run(sourceFolder, made);

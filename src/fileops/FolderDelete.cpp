@@ -104,7 +104,8 @@ DeleteResult DeleteFolderTree(const std::string& folder, Progress* progress) {
     ++tally.removed;
     return ResultOf(std::move(tally), true);
   }
-  if (tally.failures.empty()) tally.failures.push_back(ActionFailure(FailureAction::Deleting, path, fs::LastError()));
+  if (tally.failures.empty())
+    tally.failures.push_back(ActionFailure(FailureAction::Deleting, path, fs::LastError()));
   return ResultOf(std::move(tally), false);
 }
 

@@ -6,7 +6,6 @@
 
 #include "common/Progress.h"
 #include "common/WalkFailure.h"
-#include "common/WalkFailure.h"
 
 namespace zelvo {
 

@@ -27,9 +27,9 @@ enum class FileOutcome { Row, Gone, ListingEnds };
 // How typing one file went, for the analysis to count in the folder's order.
 struct Typed {
   FileOutcome outcome = FileOutcome::Row;
-  std::string unreadable;  // the file could not be read: why ("Cannot open file ...")
+  std::string unreadable;     // the file could not be read: why ("Cannot open file ...")
   Failure unreadableFailure;  // the same as a record
-  int listingError = 0;    // FileOutcome::ListingEnds: why the folder's entries are out of reach
+  int listingError = 0;       // FileOutcome::ListingEnds: why the folder's entries are out of reach
 };
 
 // Types the file of `entry` into `row` (its path set), with its size and time: those of the

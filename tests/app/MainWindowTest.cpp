@@ -217,8 +217,8 @@ class MainWindowTest : public QObject {
     row("FileToolButton9", "Panel19", {166, 0, 38, 29}, "", true);
     row("Label1", "Lgxxtool", {12, 8, 168, 12}, "查找文件大于           MB   ", false);
     row("edtMaxMB", "Lgxxtool", {88, 5, 57, 20}, "1024", false);
-    row("LabelExclude", "Lgxxtool", {186, 8, 26, 12}, "排除", false);
-    row("edtExclude", "Lgxxtool", {214, 5, 110, 20}, "", false);
+    row("LabelExclude", "Lgxxtool", {180, 8, 26, 12}, "排除", false);
+    row("edtExclude", "Lgxxtool", {208, 5, 116, 20}, "", false);
     row("Label2", "Lgxxtool", {334, 8, 66, 12}, "查找目录 ：", false);
     row("EditFilePath", "Lgxxtool", {402, 5, 239, 20}, nullptr, false);
     row("BtnFindMaxFile", "Lgxxtool", {658, 2, 65, 26}, "开始查找", true);

@@ -169,7 +169,7 @@ void TFormMain::RemoveEntries(const std::vector<DoomedEntry>& doomed, bool toTra
               }
               const DeleteResult r =
                   d.isFile ? DeleteListedFile(d.path, &progress) : DeleteFolderTree(d.path, &progress);
-              statuses.push_back(d.isFile       ? DeleteFileStatus(d.path, r.gone)
+              statuses.push_back(d.isFile     ? DeleteFileStatus(d.path, r.gone)
                                  : r.Partly() ? DeletePartlyStatus(d.path, r.removed)
                                               : DeleteFolderStatus(d.path, r.gone));
               if (r.gone) ++removed;

@@ -25,8 +25,8 @@
 #include "fileops/Trash.h"
 #include "finder/ExtensionSummary.h"
 #include "finder/FoundFilesCsv.h"
-#include "finder/form/FoundRows.h"
 #include "finder/StrFuncs.h"
+#include "finder/form/FoundRows.h"
 #include "platform/Fs.h"
 #include "platform/PathSep.h"
 

@@ -491,7 +491,7 @@ class FileOpsFormTest : public QObject {
     Window w;
     w.List(dir.Slash(), {FolderRow("home"), FileRow("x.txt")});
     w.SelectAll();
-    w.form.FileToolButton4Click();
+    w.form.DeleteForGoodClick();
     QCOMPARE(w.world.dialogs.shown.size(), std::size_t{2});
     QCOMPARE(w.world.dialogs.shown[0].kind, std::string("error"));
     QVERIFY(w.world.dialogs.shown[0].text.find(dir.Slash() + "home: 不能删除用户主文件夹") !=
@@ -556,10 +556,9 @@ class FileOpsFormTest : public QObject {
     w.form.FileToolButton4Click();
     QCOMPARE(w.world.dialogs.shown.size(), std::size_t{1});
     QCOMPARE(w.world.dialogs.shown[0].kind, std::string("question, default No"));
-    QCOMPARE(
-        w.world.dialogs.shown[0].text,
-        std::string(
-            "确定要把选中的文件或文件夹移到回收站吗？\n\n共 2 项：\nsub（文件夹，2 个文件，5 字节）\nx.txt"));
+    QCOMPARE(w.world.dialogs.shown[0].text, "确定要把选中的文件或文件夹移到回收站吗？\n\n共 2 项：\n" +
+                                                dir.Slash() + "sub（文件夹，2 个文件，5 字节）\n" +
+                                                dir.Slash() + "x.txt");
     QVERIFY(SnapshotTree(dir.Path()).empty());
     const std::string trash = w.home / "data/Trash";
     QCOMPARE(ReadFile(trash + "/files/x.txt"), std::string("x"));
@@ -640,9 +639,9 @@ class FileOpsFormTest : public QObject {
     QCOMPARE(w.world.dialogs.shown[1].kind, std::string("question, default No"));
     QVERIFY2(offer.starts_with("以下项目无法移到回收站，仍留在原处："), offer.c_str());
     QVERIFY2(offer.find("no trash can take '" + dir / "mnt/a.txt'") != std::string::npos, offer.c_str());
-    QVERIFY2(
-        offer.find("要永久删除它们吗？永久删除后不能恢复。\n\n共 2 项：\na.txt\nb.txt") != std::string::npos,
-        offer.c_str());
+    QVERIFY2(offer.find("要永久删除它们吗？永久删除后不能恢复。\n\n共 2 项：\n" + dir / "mnt/a.txt\n" +
+                        dir / "mnt/b.txt") != std::string::npos,
+             offer.c_str());
     QCOMPARE(fs::Exists(dir / "mnt/a.txt"), !agree);
     QCOMPARE(fs::Exists(dir / "mnt/b.txt"), !agree);
     QVERIFY(!fs::Exists(w.home / "data/Trash/files/a.txt"));

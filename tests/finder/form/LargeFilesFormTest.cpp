@@ -35,7 +35,9 @@ int MakeBusyTree(const TempDir& dir) {
 #ifdef _WIN32
   constexpr int kSmallFiles = 40;
 #else
-  constexpr int kSmallFiles = 200;
+  // Enough that the walk, several folders read at once, outlasts a few of the window's 50 ms
+  // ticks on an idle machine too.
+  constexpr int kSmallFiles = 1500;
 #endif
   constexpr int kFolders = 150;
   for (int f = 0; f < kFolders; ++f) {

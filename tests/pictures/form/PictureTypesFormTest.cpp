@@ -169,8 +169,8 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
                QStringLiteral("jpg"));
     QCOMPARE(World().dialogs.shown.size(), std::size_t{1});
     const std::string& text = World().dialogs.shown[0].text;
-    QVERIFY2(text.rfind("4 files could not be read. Cannot open file \"", 0) == 0, text.c_str());
-    QVERIFY2(text.find("Not a regular file; it is not read.") != std::string::npos, text.c_str());
+    QVERIFY2(text.rfind("4 个文件无法读取", 0) == 0, text.c_str());
+    QVERIFY2(text.find("不是普通文件") != std::string::npos, text.c_str());
     form->btnBatchRename->click();
     QVERIFY(fs::Exists(dir / "two\r\nlines.jpg"));
     QVERIFY(fs::Exists(dir / "new\nline.jpg"));
