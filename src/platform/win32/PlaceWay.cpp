@@ -21,7 +21,9 @@ FileId IdOf(const BY_HANDLE_FILE_INFORMATION& info) {
 // The path of the open handle as the system names it: links and junctions on the way resolved,
 // letter case and short names in their stored form, in the "\\?\" form.
 bool FinalPath(HANDLE h, std::wstring& out) {
-  std::wstring buf(MAX_PATH, L'\0');
+  // Room for the longest path the system has: some versions (Wine among them) fail on a buffer too
+  // small instead of telling the length they need.
+  std::wstring buf(32768, L'\0');
   constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
   DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), kFlags);
   if (n >= buf.size()) {
@@ -47,14 +49,17 @@ bool FindPlaceWay(const std::string& path, PlaceWay& out, bool followFinalLink) 
   out.kind = link ? PlaceKind::Link : folder ? PlaceKind::Folder : PlaceKind::File;
   out.steps.push_back({IdOf(info), false});
   // The folders above: from the final path of the entry itself (a folder) or of its folder.
+  // Where the system cannot name a handle's path (Wine, past MAX_PATH), the folders above are
+  // taken from the path as given: each is still opened and asked for its own identity.
   std::wstring at;
   if (folder && (!link || followFinalLink)) {
-    if (!FinalPath(self.Get(), at)) return false;
+    if (!FinalPath(self.Get(), at)) at = exact;
   } else {
     std::wstring holder, name;
     if (!win::SplitLast(exact, holder, name)) return false;
     win::UniqueHandle up = OpenForFacts(holder, true);
-    if (!up.Valid() || !FinalPath(up.Get(), at)) return false;
+    if (!up.Valid()) return false;
+    if (!FinalPath(up.Get(), at)) at = holder;
     at += L"\\" + name;
   }
   for (;;) {
