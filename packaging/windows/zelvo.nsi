@@ -155,6 +155,9 @@ Section "Uninstall"
   !include "${UNFILES}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; A per-user install may have made the user's programs folder itself: it goes too when empty.
+  StrCmp $MultiUser.InstallMode "CurrentUser" 0 +2
+    RMDir "$INSTDIR\.."
   Delete "$SMPROGRAMS\${SHORTCUT}"
   Delete "$DESKTOP\${SHORTCUT}"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"

@@ -235,7 +235,11 @@ class ListsAndKeysTest : public QObject {
       QCOMPARE(w.world.dialogs.shown[0].text.find("回收站") != std::string::npos, effect == "trashed a.txt");
       QVERIFY(!fs::Exists(docs + "a.txt"));
       QVERIFY(!w.Names().contains("a.txt"));
+#ifndef _WIN32
+      // The home trash of the test's own data folder (the Recycle Bin is checked under Wine by
+      // win32_recycle_bin_test).
       QCOMPARE(fs::Exists(w.home / "data/Trash/files/a.txt"), effect == "trashed a.txt");
+#endif
     } else if (effect == "copied a.txt") {
       QCOMPARE(FormProbe::CopyList(*w.form), docs + "a.txt\r\n");
     } else if (effect == "pasted") {
@@ -386,7 +390,11 @@ class ListsAndKeysTest : public QObject {
     } else if (effect == "deleted mid.dat" || effect == "trashed mid.dat") {
       QVERIFY(!fs::Exists(root + "mid.dat"));
       QVERIFY(fs::Exists(root + "big.bin"));
+#ifndef _WIN32
+      // The home trash of the test's own data folder (the Recycle Bin is checked under Wine by
+      // win32_recycle_bin_test).
       QCOMPARE(fs::Exists(w.home / "data/Trash/files/mid.dat"), effect == "trashed mid.dat");
+#endif
     } else {
       QFAIL("unknown effect");
     }
