@@ -560,11 +560,17 @@ class FileOpsFormTest : public QObject {
                                                 dir.Slash() + "sub（文件夹，2 个文件，5 字节）\n" +
                                                 dir.Slash() + "x.txt");
     QVERIFY(SnapshotTree(dir.Path()).empty());
+#ifndef _WIN32
+    // Natively the test's own home trash holds them (under Wine the Recycle Bin is checked by
+    // win32_recycle_bin_test).
     const std::string trash = w.home / "data/Trash";
     QCOMPARE(ReadFile(trash + "/files/x.txt"), std::string("x"));
     QCOMPARE(ReadFile(trash + "/files/sub/deeper/z.txt"), std::string("zzz"));
     QVERIFY(fs::Exists(trash + "/info/sub.trashinfo"));
     QCOMPARE(w.Status(), "已移到回收站 2 项（" + trash + "）");
+#else
+    QVERIFY(w.Status().rfind("已移到回收站 2 项", 0) == 0);
+#endif
     QVERIFY(w.Errors().empty());
   }
 
