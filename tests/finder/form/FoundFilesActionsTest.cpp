@@ -136,7 +136,13 @@ class FoundFilesActionsTest : public QObject, test::FreshWindow {
         std::string("确定要把这些文件移到回收站吗？\n\n共 2 个文件，4,000 字节（3.9 KB）：\na.iso\nc.iso"));
     QCOMPARE(Names(), QStringList{"b.mkv"});
     QVERIFY(!fs::Exists(*dir / "a.iso"));
+#ifndef _WIN32
+    // Natively the test's own home trash holds it (under Wine the Recycle Bin is checked by
+    // win32_recycle_bin_test).
     QCOMPARE(test::ReadFile(*home / "data/Trash/files/c.iso"), std::string(1000, 'c'));
+#else
+    QVERIFY(!fs::Exists(*dir / "c.iso"));
+#endif
     QCOMPARE(test::ReadFile(*dir / "b.mkv"), std::string(2000, 'b'));
     QCOMPARE(Gauge(), std::string("已移到回收站 2 个文件，共 4,000 字节（3.9 KB），清空回收站后释放"));
   }
