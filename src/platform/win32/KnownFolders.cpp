@@ -67,6 +67,9 @@ std::vector<std::string> UserSettingsFolders() {
     out.push_back(fs::JoinPath(home, "AppData"));
     out.push_back(fs::JoinPath(home, "AppData\\Roaming"));
     out.push_back(fs::JoinPath(home, "AppData\\Local"));
+    // Secrets and settings that programs keep in the profile as on other systems (OpenSSH, GnuPG).
+    for (const char* name : {".ssh", ".gnupg", ".pki", ".password-store", ".config", ".local"})
+      out.push_back(fs::JoinPath(home, name));
   }
   return out;
 }

@@ -237,7 +237,9 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     Analyse(dir.Slash());
     // Changed after the analysis.
     QVERIFY(fs::DeleteFile(dir / "tolink"));
-    if (!fs::CreateSymlink(dir / "elsewhere", dir / "tolink", false))
+    // Wine may report a link made that is none.
+    if (!fs::CreateSymlink(dir / "elsewhere", dir / "tolink", false) ||
+        (fs::GetAttributes(dir / "tolink") & fs::kAttrReparsePoint) == 0)
       QSKIP("symbolic links are refused here");
     QVERIFY(fs::DeleteFile(dir / "tofolder"));
     test::MakeDirs(dir / "tofolder");
