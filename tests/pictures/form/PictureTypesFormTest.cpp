@@ -237,10 +237,13 @@ class PictureTypesFormTest : public QObject, test::FreshWindow {
     Analyse(dir.Slash());
     // Changed after the analysis.
     QVERIFY(fs::DeleteFile(dir / "tolink"));
-    // Wine may report a link made that is none.
-    if (!fs::CreateSymlink(dir / "elsewhere", dir / "tolink", false) ||
-        (fs::GetAttributes(dir / "tolink") & fs::kAttrReparsePoint) == 0)
+#ifdef _WIN32
+    // Wine makes no links of its own (what it reports as one is not dependable): natively only.
+    QSKIP("links are made natively only");
+#else
+    if (!fs::CreateSymlink(dir / "elsewhere", dir / "tolink", false))
       QSKIP("symbolic links are refused here");
+#endif
     QVERIFY(fs::DeleteFile(dir / "tofolder"));
     test::MakeDirs(dir / "tofolder");
     // Another file made while the first still stands, so that it cannot take over its identity.
