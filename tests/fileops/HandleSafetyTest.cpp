@@ -24,6 +24,7 @@
 #include "fileops/FolderDelete.h"
 #include "fileops/PasteEntry.h"
 #include "platform/Fs.h"
+#include "support/PrivateMounts.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
@@ -61,25 +62,8 @@ void Own(const std::string& path, uid_t uid) {
 // Runs `body` in a child with a mount namespace of its own, so that mounts made there vanish
 // with it; "" when the child could not have one.
 std::string InOwnMounts(const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return "";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-      _exit(3);
-    const std::string out = body();
-    if (write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) _exit(4);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+  const std::string out = test::RunInPrivateMounts(body);
+  return out == "child failed" ? "" : out;
 }
 
 // Runs `body` in a child with a mount namespace of its own and a fresh tmpfs on the folder
